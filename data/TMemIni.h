@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// An INI object held in memory: named sections of key/value texts, in the order they
+// were first written. Section and key lookups ignore letter case.
+class TMemIni {
+public:
+    QString ReadString(const QString& Section, const QString& Key, const QString& Default = QString()) const;
+    // The value as a whole number, or Default when it is missing or not a number.
+    int ReadInteger(const QString& Section, const QString& Key, int Default) const;
+    void WriteString(const QString& Section, const QString& Key, const QString& Value);
+    void WriteInteger(const QString& Section, const QString& Key, int Value);
+
+    bool SectionExists(const QString& Section) const;
+    bool ValueExists(const QString& Section, const QString& Key) const;
+    QStringList Sections() const;
+    QStringList Keys(const QString& Section) const;
+
+    // "[Section]" then "Key=Value" lines, sections and keys in their order.
+    QStringList ToLines() const;
+
+private:
+    struct TSection {
+        QString Name;
+        QList<QPair<QString, QString>> Values;
+    };
+    const TSection* Find(const QString& Section) const;
+    TSection& FindOrAdd(const QString& Section);
+    QList<TSection> FSections;
+};
+
+enum class TSectionNames { LowerCased, AsWritten };
+
+// Builds an INI object from lines: blanks and control characters trimmed, empty lines
+// skipped, "[name]" opens a section (name trimmed; lower-cased unless AsWritten),
+// otherwise the line splits at its first "=" (neither side trimmed again; a line
+// without "=" or with nothing before it is skipped), the last value of a key wins, and
+// lines before any header land in the section with the empty name.
+TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names = TSectionNames::LowerCased);
+
+// Plain-text INI files beside the program (config.ini): Windows-1252 with CR LF.
+// A missing or unreadable file reads as an INI without keys.
+TMemIni ReadIniFile(const QString& FileName);
+// Replaces the file only once the new one is complete; false when it could not be written.
+bool WriteIniFile(const TMemIni& Ini, const QString& FileName);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/TDateTimeText.h"
+#include "app/TMessageBox.h"
+#include "app/TProgramLogs.h"
+
+#include <QList>
+#include <QString>
+#include <deque>
+
+// Records every message box and answers it with a queued answer (Ok, or the first
+// button's "yes" when nothing is queued). Installed for the lifetime of the object.
+class TRecordingMessageSink : public TMessageSink {
+public:
+    struct TMessage {
+        TMessageKind Kind;
+        QString Title;
+        QString Text;
+    };
+    TRecordingMessageSink() { SetMessageSink(this); }
+    ~TRecordingMessageSink() override { SetMessageSink(nullptr); }
+    TMessageAnswer Show(TMessageKind Kind, const QString& Title, const QString& Text,
+                        TMessageButtons Buttons) override {
+        Messages.append({Kind, Title, Text});
+        if (!Answers.empty()) {
+            const TMessageAnswer A = Answers.front();
+            Answers.pop_front();
+            return A;
+        }
+        return Buttons == TMessageButtons::Ok || Buttons == TMessageButtons::OkCancel ? TMessageAnswer::Ok
+                                                                                       : TMessageAnswer::Yes;
+    }
+    QList<TMessage> Messages;
+    std::deque<TMessageAnswer> Answers;
+};
+
+// Fixes the program clock for the lifetime of the object.
+class TFixedClock {
+public:
+    explicit TFixedClock(const QDateTime& Time) : FTime(Time) {
+        TClock::SetClock([this] { return FTime; });
+    }
+    ~TFixedClock() { TClock::Reset(); }
+    void Set(const QDateTime& Time) { FTime = Time; }
+    void AddSecs(int Seconds) { FTime = FTime.addSecs(Seconds); }
+
+private:
+    QDateTime FTime;
+};
+
+// Empties the program's logs before and after a test.
+class TCleanLogs {
+public:
+    TCleanLogs() { Clear(); }
+    ~TCleanLogs() { Clear(); }
+    static void Clear() {
+        StatusLog().Clear();
+        DebugLog().Clear();
+    }
+};
