@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+// What the operating system says about serial ports; port discovery applies its
+// rules to this. One implementation per system, and fakes in the tests.
+class TSerialCatalog {
+public:
+    virtual ~TSerialCatalog() = default;
+    // Names of the serial ports the system lists now ("COM3", "ttyUSB0"), in its order.
+    virtual QStringList SerialPorts() const = 0;
+    // Captions of the working Plug-and-Play devices, in the system's order, e.g.
+    // "Silicon Labs CP210x USB to UART Bridge (COM7)". Throws ETolvikError when the
+    // device list cannot be read at all.
+    virtual QStringList DeviceCaptions() const = 0;
+};
+
+std::unique_ptr<TSerialCatalog> CreateSystemSerialCatalog();
