@@ -14,6 +14,13 @@ public:
     // "Silicon Labs CP210x USB to UART Bridge (COM7)". Throws ETolvikError when the
     // device list cannot be read at all.
     virtual QStringList DeviceCaptions() const = 0;
+    // True when Name is the path of an existing terminal device that the system does
+    // not list (a pseudo-terminal such as "/dev/pts/3"). Systems without such paths
+    // keep the default.
+    virtual bool IsTerminalDevice(const QString& Name) const {
+        (void)Name;
+        return false;
+    }
 };
 
 std::unique_ptr<TSerialCatalog> CreateSystemSerialCatalog();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "device/TSerialTransport.h"
+
+#include <QSerialPort>
+
+// The transport over a real serial port: 115200 8N1 without flow control until other
+// line settings are applied; DTR and RTS raised while open.
+class TQtSerialTransport : public TSerialTransport {
+    Q_OBJECT
+public:
+    explicit TQtSerialTransport(QObject* Parent = nullptr);
+    ~TQtSerialTransport() override;
+
+    void SetPortName(const QString& Name) override;
+    QString PortName() const override;
+    void ApplyLineSettings(const TLineSettings& Settings) override;
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override;
+    bool WriteByte(char Byte) override;
+    qint64 BytesWaiting() const override;
+    QByteArray ReadAll() override;
+    bool FlushInput() override;
+    bool FlushOutput() override;
+
+private:
+    void PortError(QSerialPort::SerialPortError Error);
+    QSerialPort* FPort;
+    bool FOpening = false;
+};
