@@ -38,14 +38,15 @@ TEST_F(CompressedLinesTest, RoundTripsLinesAsWindows1252WithCrLf) {
     ASSERT_TRUE(SaveCompressedLines(Lines, Path("r.dat")));
     const QByteArray File = ReadAll(Path("r.dat"));
     EXPECT_EQ(File.left(2), QByteArray::fromHex("78DA"));
-    EXPECT_EQ(InflateBytes(File).value(), QByteArray("abc\r\n\r\n\xA3\x80\r\n" "57\r\n"));
+    EXPECT_EQ(InflateBytes(File).value(), QByteArray("abc\r\n\r\n\xA3\x80\r\n"
+                                                     "57\r\n"));
     EXPECT_EQ(LoadCompressedLines(Path("r.dat")), Lines);
 }
 
 TEST_F(CompressedLinesTest, ReadsAnyLineBreakAndAFinalLineWithoutOne) {
     WriteAll(Path("b.dat"), CompressBytes("a\r\nb\rc\nd").value());
-    EXPECT_EQ(LoadCompressedLines(Path("b.dat")),
-              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(LoadCompressedLines(Path("b.dat")), QStringList({QStringLiteral("a"), QStringLiteral("b"),
+                                                               QStringLiteral("c"), QStringLiteral("d")}));
     EXPECT_EQ(TextToLines("\n\n"), QStringList({QString(), QString()}));
 }
 
@@ -95,7 +96,8 @@ TEST_F(CompressedLinesTest, SaveIntoAReadOnlyFolderFails) {
     const QByteArray Before = ReadAll(Path("keep.dat"));
     QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(SaveCompressedLines({QStringLiteral("new")}, Path("keep.dat")));
-    QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(Dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(ReadAll(Path("keep.dat")), Before);
 }
 
@@ -104,9 +106,11 @@ TEST_F(CompressedLinesTest, SaveIntoAMissingFolderFails) {
 }
 
 TEST_F(CompressedLinesTest, CompressedIniThrowsForMissingOrDamagedFiles) {
-    ASSERT_TRUE(SaveCompressedLines({QStringLiteral("[general]"), QStringLiteral("caption=Zelmo")}, Path("brand.dat")));
-    EXPECT_EQ(LoadCompressedIni(Path("brand.dat")).ReadString(QStringLiteral("General"), QStringLiteral("Caption")),
-              QStringLiteral("Zelmo"));
+    ASSERT_TRUE(SaveCompressedLines({QStringLiteral("[general]"), QStringLiteral("caption=Zelmo")},
+                                    Path("brand.dat")));
+    EXPECT_EQ(
+        LoadCompressedIni(Path("brand.dat")).ReadString(QStringLiteral("General"), QStringLiteral("Caption")),
+        QStringLiteral("Zelmo"));
     WriteAll(Path("bad.dat"), "[general]\r\n");
     EXPECT_THROW(LoadCompressedIni(Path("bad.dat")), ETolvikError);
     EXPECT_THROW(LoadCompressedIni(Path("none.dat")), ETolvikError);

@@ -14,9 +14,9 @@ QStringList L(std::initializer_list<const char*> Lines) {
 }
 
 TEST(MemIniTest, AppliesTheLineRules) {
-    const TMemIni Ini = LinesToMemIni(L({"orphan=1", "  [ General ]  ", "Website=x=y", " key = v ", "website=z",
-                                         "=nokey", "no equals", "[broken", ";comment=kept", "\t\x01", "[Other]",
-                                         "Website=o"}));
+    const TMemIni Ini =
+        LinesToMemIni(L({"orphan=1", "  [ General ]  ", "Website=x=y", " key = v ", "website=z", "=nokey",
+                         "no equals", "[broken", ";comment=kept", "\t\x01", "[Other]", "Website=o"}));
     EXPECT_EQ(Ini.Sections(), L({"", "general", "other"}));
     EXPECT_EQ(Ini.ReadString(QString(), QStringLiteral("orphan")), QStringLiteral("1"));
     EXPECT_EQ(Ini.ReadString(QStringLiteral("GENERAL"), QStringLiteral("WEBSITE")), QStringLiteral("z"));
@@ -24,7 +24,8 @@ TEST(MemIniTest, AppliesTheLineRules) {
     EXPECT_EQ(Ini.ReadString(QStringLiteral("general"), QStringLiteral(";comment")), QStringLiteral("kept"));
     EXPECT_EQ(Ini.Keys(QStringLiteral("general")), L({"Website", "key ", ";comment"}));
     EXPECT_EQ(Ini.ReadString(QStringLiteral("other"), QStringLiteral("website")), QStringLiteral("o"));
-    EXPECT_EQ(Ini.ReadString(QStringLiteral("general"), QStringLiteral("missing"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("general"), QStringLiteral("missing"), QStringLiteral("d")),
+              QStringLiteral("d"));
 }
 
 TEST(MemIniTest, ReadsIntegersWithDefaults) {
@@ -46,7 +47,8 @@ TEST(MemIniTest, PlainFilesKeepSectionNamesAndKeyOrder) {
     ASSERT_TRUE(WriteIniFile(Ini, Path));
     QFile F(Path);
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
-    EXPECT_EQ(F.readAll(), QByteArray("[General]\r\nPort=COM4\r\nBaud=0\r\nDatabits=0\r\nParity=0\r\nStopBits=0\r\n"));
+    EXPECT_EQ(F.readAll(),
+              QByteArray("[General]\r\nPort=COM4\r\nBaud=0\r\nDatabits=0\r\nParity=0\r\nStopBits=0\r\n"));
     EXPECT_EQ(ReadIniFile(Path).Sections(), L({"General"}));
     EXPECT_FALSE(WriteIniFile(Ini, Dir.filePath(QStringLiteral("missing/config.ini"))));
 }

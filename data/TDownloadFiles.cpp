@@ -1,0 +1,131 @@
+#include "data/TDownloadFiles.h"
+
+#include "app/TApplicationFolder.h"
+#include "app/TMessageBox.h"
+#include "app/TNumberText.h"
+#include "app/TProgramLogs.h"
+#include "data/TCompressedLines.h"
+#include "data/TTolvikStream.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+constexpr int MaxFolderDepth = 32;
+
+void ListFolder(QStringList& Found, const QString& Folder, const QStringList& Masks, QSet<QString>& Visited,
+                int Depth) {
+    const QFileInfo FolderInfo(Folder);
+    const QString Canonical = FolderInfo.canonicalFilePath();
+    // A link back up the tree would otherwise be entered for ever.
+    if (Canonical.isEmpty() || Visited.contains(Canonical) || Depth > MaxFolderDepth)
+        return;
+    Visited.insert(Canonical);
+    const QDir Dir(Folder);
+    const QFileInfoList Entries = Dir.entryInfoList(
+        Masks, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QString Prefix = WithTrailingSeparator(Folder);
+    for (const QFileInfo& Entry : Entries) {
+        const QString Path = Prefix + Entry.fileName();
+        if (Entry.isDir())
+            ListFolder(Found, Path, Masks, Visited, Depth + 1);
+        else
+            Found.append(Path);
+    }
+}
+
+} // namespace
+
+QString FileNameOnly(const QString& Path) {
+    const qsizetype Slash = std::max(Path.lastIndexOf(u'/'), Path.lastIndexOf(u'\\'));
+    return Path.mid(Slash + 1);
+}
+
+TDateTime DateFromFileName(const QString& FileName) {
+    const QString Name = FileNameOnly(FileName).mid(1);
+    auto Part = [&](int Start, int Length, int Default) {
+        return StrToIntStrict(Name.mid(Start, Length)).value_or(Default);
+    };
+    const int Year = Part(0, 4, 0);
+    const int Month = Part(4, 2, 0);
+    const int Day = Part(6, 2, 0);
+    const int Hour = Part(8, 2, -1);
+    const int Minute = Part(10, 2, -1);
+    if (Year <= 0 || Month <= 0 || Day <= 0 || Hour < 0 || Minute < 0)
+        return 0;
+    return EncodeDateTime(Year, Month, Day, Hour, Minute, 0).value_or(0);
+}
+
+QString ByteFileName(const QDateTime& Time) {
+    return QStringLiteral("b") + FormatDateTime(QStringLiteral("yyyymmddhhnn"), Time) +
+           QStringLiteral(".dat");
+}
+
+void ListFiles(QStringList& List, const QString& Folder, const QString& Mask) {
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+        return;
+    QStringList Found;
+    QSet<QString> Visited;
+    ListFolder(Found, Folder, QStringList{Mask}, Visited, 0);
+    std::stable_sort(Found.begin(), Found.end(), [](const QString& A, const QString& B) {
+        const int ByName = FileNameOnly(A).compare(FileNameOnly(B), Qt::CaseInsensitive);
+        if (ByName != 0)
+            return ByName < 0;
+        return A < B;
+    });
+    List.append(Found);
+}
+
+std::optional<QString> TTolvikStream::SaveByteFile() const {
+    const QString Folder = DataFolder();
+    if (!QDir().mkpath(Folder))
+        return std::nullopt;
+    const QString Path = Folder + ByteFileName(TClock::Now());
+    if (!SaveCompressedLines(ByteValues, Path))
+        return std::nullopt;
+    return Path;
+}
+
+namespace {
+
+// Reports a loaded file as the history and the download expect it.
+bool ReportLoad(bool Decoded, const QString& FileName) {
+    if (Decoded) {
+        AddStatusLine(QStringLiteral("Loaded data file:") + FileNameOnly(FileName));
+    } else {
+        ShowMessageBox(TMessageKind::Error,
+                       QStringLiteral("There was a problem loading the following data file:\r\r") + FileName);
+        AddStatusLine(QStringLiteral("Error loading file:") + FileNameOnly(FileName));
+    }
+    return Decoded;
+}
+
+} // namespace
+
+bool TTolvikStream::LoadRawFile(const QString& FileName) {
+    try {
+        DownloadTime = DateFromFileName(FileName);
+        const std::optional<QStringList> Lines = TryLoadCompressedLines(FileName);
+        // A file that cannot be read is a failed load, not an empty download.
+        RawLines = Lines.value_or(QStringList());
+        const bool Decoded = DecodeRaw();
+        return ReportLoad(Decoded && Lines.has_value(), FileName);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TTolvikStream::LoadByteFile(const QString& FileName) {
+    try {
+        DownloadTime = DateFromFileName(FileName);
+        const std::optional<QStringList> Lines = TryLoadCompressedLines(FileName);
+        ByteValues = Lines.value_or(QStringList());
+        const bool Decoded = DecodeBytes();
+        return ReportLoad(Decoded && Lines.has_value(), FileName);
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -1,0 +1,271 @@
+#include "data/TTolvikStream.h"
+
+#include "app/ETolvikError.h"
+#include "app/TNumberText.h"
+#include "app/TProgramLogs.h"
+#include "data/TDumpDecoder.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int SettingsBlockSize = 50;
+constexpr int FirstReadingAddress = 650;
+constexpr int MaxDays = 365;
+
+bool IsStoredPosition(int Position) {
+    return (Position >= 0 && Position <= 40) || (Position >= 46 && Position < SettingsBlockSize);
+}
+
+// Two settings bytes as the monitor's big-endian word. Invalid bytes are stored as
+// negative numbers and any integer is accepted, so the sum is formed wide and taken
+// modulo 2^32 as the 32-bit value it stands for.
+int Word(int High, int Low) {
+    const std::int64_t Value = static_cast<std::int64_t>(High) * 256 + Low;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Value));
+}
+
+int EntryToInt(const QString& Text) {
+    if (Text.isEmpty())
+        return -1;
+    const std::optional<int> Value = StrToIntStrict(Text);
+    if (!Value)
+        throw ETolvikError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
+    return *Value;
+}
+
+} // namespace
+
+QString DayCountText(TDateTime Date) {
+    return QString::number(static_cast<qint64>(Date));
+}
+
+QString SettingByteProblem(int Position, const QString& Text) {
+    return QStringLiteral("There was a problem reading byte ") + QString::number(Position) +
+           QStringLiteral(" value:") + Text;
+}
+
+bool TTolvikStream::SetSettingByte(const QString& Text, int Position) {
+    const int Value = StrToIntStrict(Text).value_or(-1);
+    if (IsStoredPosition(Position))
+        FSettings[static_cast<size_t>(Position)] = Value;
+    return Value >= 0;
+}
+
+int TTolvikStream::SettingValue(int Position) const {
+    return IsStoredPosition(Position) ? FSettings[static_cast<size_t>(Position)] : 0;
+}
+
+void TTolvikStream::ReadSettingsBlock(bool SkipEmpty, bool& Result) {
+    if (ByteValues.size() < SettingsBlockSize)
+        return;
+    for (int I = 0; I < SettingsBlockSize; ++I) {
+        const QString& Entry = ByteValues[I];
+        if (SkipEmpty && Entry.isEmpty())
+            continue;
+        if (!SetSettingByte(Entry, I)) {
+            Result = false;
+            AddDebug(SettingByteProblem(I, Entry));
+        }
+    }
+}
+
+bool TTolvikStream::DecodeRaw() {
+    bool Result = true;
+    DumpLines = JoinDumpLines(FindDumpLines(RawLines));
+    ByteValues = ExtractDumpBytes(DumpLines);
+    ReadSettingsBlock(false, Result);
+    if (!BuildDayRecords())
+        Result = false;
+    return Result;
+}
+
+bool TTolvikStream::DecodeBytes() {
+    bool Result = true;
+    ReadSettingsBlock(true, Result);
+    if (!BuildDayRecords())
+        Result = false;
+    return Result;
+}
+
+QString TTolvikStream::CurrencySymbol() const {
+    switch (SettingValue(14)) {
+    case 0:
+        return QStringLiteral("$");
+    case 1:
+        return QStringLiteral("\u00A3");
+    case 2:
+        return QStringLiteral("\u20AC");
+    default:
+        return QString();
+    }
+}
+
+QString TTolvikStream::UnitsText() const {
+    switch (SettingValue(15)) {
+    case 0:
+        return QStringLiteral("Metric");
+    case 1:
+        return QStringLiteral("US");
+    default:
+        return QString();
+    }
+}
+
+QString TTolvikStream::LiquidTypeText() const {
+    switch (SettingValue(16)) {
+    case 0:
+        return QStringLiteral("Kero");
+    case 1:
+        return QStringLiteral("Gas Oil");
+    default:
+        return QString();
+    }
+}
+
+double TTolvikStream::Co2PerLitre() const {
+    switch (SettingValue(16)) {
+    case 0:
+        return 2.45;
+    case 1:
+        return 3.02;
+    default:
+        return 0;
+    }
+}
+
+bool TTolvikStream::BuzzerEnabled() const {
+    return SettingValue(17) == 1;
+}
+
+bool TTolvikStream::SetupComplete() const {
+    return SettingValue(18) == 1;
+}
+
+QString TTolvikStream::TankTypeText() const {
+    switch (SettingValue(5)) {
+    case 0:
+        return QStringLiteral("Type A : Rectangular / Cylindrical vertical");
+    case 1:
+        return QStringLiteral("Type B : (H >= W) Oval / Cylindrical horizontal");
+    case 2:
+        return QStringLiteral("Type C : (W > H) Lo profile");
+    default:
+        return TankTypeLetter();
+    }
+}
+
+QString TTolvikStream::TankTypeLetter() const {
+    // The character code wraps to 16 bits as the platform's character type does.
+    const std::int64_t Code = static_cast<std::int64_t>(SettingValue(5)) + 65;
+    return QString(QChar(static_cast<char16_t>(static_cast<std::uint16_t>(Code))));
+}
+
+bool TTolvikStream::HasWidth() const {
+    return SettingValue(5) != 0;
+}
+int TTolvikStream::TankHeight() const {
+    return Word(SettingValue(6), SettingValue(7));
+}
+int TTolvikStream::TankWidth() const {
+    return Word(SettingValue(8), SettingValue(9));
+}
+int TTolvikStream::TankLength() const {
+    return Word(SettingValue(10), SettingValue(11));
+}
+int TTolvikStream::TankVolume() const {
+    return Word(SettingValue(12), SettingValue(13));
+}
+int TTolvikStream::ReadingStartSlot() const {
+    return Word(SettingValue(19), SettingValue(20));
+}
+
+int TTolvikStream::FuelCost(int Slot) const {
+    if (Slot < 0 || Slot > 7)
+        return 0;
+    return Word(SettingValue(22 + 2 * Slot), SettingValue(23 + 2 * Slot));
+}
+
+int TTolvikStream::CurrentFuelCost() const {
+    return FuelCost(SettingValue(21));
+}
+int TTolvikStream::SensorOffset() const {
+    return SettingValue(39);
+}
+int TTolvikStream::OutletHeight() const {
+    return SettingValue(40);
+}
+
+TTankShape TTolvikStream::TankShape() const {
+    TTankShape Shape;
+    Shape.TankType = SettingValue(5);
+    Shape.Height = TankHeight();
+    Shape.Width = TankWidth();
+    Shape.Volume = TankVolume();
+    Shape.SensorOffset = SensorOffset();
+    return Shape;
+}
+
+double TTolvikStream::LitresFromLevel(double Level) const {
+    return ::LitresFromLevel(TankShape(), Level);
+}
+double TTolvikStream::EffectiveLength(double H, double W, double V) const {
+    return ::EffectiveLength(H, W, V);
+}
+double TTolvikStream::BoxVolume(double A, double B, double C) const {
+    return ::BoxVolume(A, B, C);
+}
+double TTolvikStream::SegmentVolume(double R, double L, double D) const {
+    return ::SegmentVolume(R, L, D);
+}
+double TTolvikStream::OvalVolume(double H, double W, double L, double D) const {
+    return ::OvalVolume(H, W, L, D);
+}
+double TTolvikStream::LowProfileVolume(double H, double W, double L, double D) const {
+    return ::LowProfileVolume(H, W, L, D);
+}
+
+std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day) const {
+    const std::int64_t P = FirstReadingAddress + 3 * (static_cast<std::int64_t>(ReadingStartSlot()) +
+                                                      static_cast<std::int64_t>(Day) - 1);
+    // A start slot from a damaged settings block can point before the readings.
+    if (P < 0 || ByteValues.size() <= P + 3)
+        return std::nullopt;
+    const int First = EntryToInt(ByteValues[static_cast<qsizetype>(P)]);
+    const int Second = EntryToInt(ByteValues[static_cast<qsizetype>(P + 1)]);
+    const int Third = EntryToInt(ByteValues[static_cast<qsizetype>(P + 2)]);
+    if (First == 0)
+        return TTolvikDayRecord{};
+    if (First < 0 || Second < 0 || Third < 0)
+        return std::nullopt;
+    TTolvikDayRecord R;
+    R.DayIndex = Day;
+    R.TempF = static_cast<double>(First) - 40;
+    R.TempC = RoundHalfEven(R.TempF / 1.8 * 10) / 10;
+    const int Low8 = Second & 0xFF;
+    R.FuelPrice = FuelCost(Low8 >> 4);
+    R.ReadingDate = RoundHalfEven(DownloadTime) - Day;
+    R.Level = (static_cast<double>(Low8 & 0x0F) * 256 + static_cast<double>(Third)) / 10;
+    R.Litres = LitresFromLevel(R.Level);
+    return R;
+}
+
+bool TTolvikStream::BuildDayRecords() {
+    FDayRecords.clear();
+    int Count = 0;
+    try {
+        for (int D = 1; D <= MaxDays; ++D) {
+            const std::optional<TTolvikDayRecord> R = ReadDayRecord(D);
+            if (!R)
+                break;
+            ++Count;
+            if (R->TempC <= 60 && R->TempC >= -60 && !(R->TempF == 0 && R->TempC == 0))
+                FDayRecords.push_back({DayCountText(R->ReadingDate), std::make_unique<TTolvikDayRecord>(*R)});
+        }
+    } catch (const ETolvikError& E) {
+        AddDebug(QStringLiteral("An error occurred loading the day records:") + E.Message());
+        return false;
+    }
+    AddStatusLine(QString::number(Count) + QStringLiteral(" records added"));
+    return true;
+}

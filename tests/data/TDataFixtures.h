@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/TTolvikStream.h"
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <utility>
+
+// Byte values of a download: Count entries, all empty except the ones given.
+inline QStringList BytesWith(std::initializer_list<std::pair<int, int>> Values, int Count = 654) {
+    QStringList Bytes(Count);
+    for (const auto& [Address, Value] : Values) {
+        while (Bytes.size() <= Address)
+            Bytes.append(QString());
+        Bytes[Address] = QString::number(Value);
+    }
+    return Bytes;
+}
+
+// A complete settings block of zeros with the given bytes, and Count entries in all.
+inline QStringList SettingsBlock(std::initializer_list<std::pair<int, int>> Values, int Count = 654) {
+    QStringList Bytes(Count);
+    for (int I = 0; I < 50; ++I)
+        Bytes[I] = QStringLiteral("0");
+    for (const auto& [Address, Value] : Values) {
+        while (Bytes.size() <= Address)
+            Bytes.append(QString());
+        Bytes[Address] = QString::number(Value);
+    }
+    return Bytes;
+}
+
+inline void SetWord(QStringList& Bytes, int Address, int Value) {
+    Bytes[Address] = QString::number(Value / 256);
+    Bytes[Address + 1] = QString::number(Value % 256);
+}
+
+// The reading of day Day (start slot 0) as its three bytes.
+inline void SetReading(QStringList& Bytes, int Day, int First, int Second, int Third) {
+    const int P = 650 + 3 * (Day - 1);
+    while (Bytes.size() < P + 4)
+        Bytes.append(QString());
+    Bytes[P] = QString::number(First);
+    Bytes[P + 1] = QString::number(Second);
+    Bytes[P + 2] = QString::number(Third);
+}
