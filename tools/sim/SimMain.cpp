@@ -1,0 +1,182 @@
+// tolvik-zelmo-sim: a simulated monitor on a pseudo-terminal, for demonstrations,
+// tests and the download benchmark.
+#include "tools/sim/TSimImage.h"
+#include "tools/sim/TSimMonitor.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <poll.h>
+#include <pty.h>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+volatile std::sig_atomic_t GStop = 0;
+void StopOnSignal(int) {
+    GStop = 1;
+}
+
+const char* const Usage =
+    "usage: tolvik-zelmo-sim [--image B-FILE] [--link PATH] [--baud N] [--damage N[xK]] [--drop N[xK]]\n"
+    "                        [--noise N[xK]] [--hangup N] [--silent] [--quiet]\n"
+    "Prints the pseudo-terminal's path on the first line of standard output, then answers\n"
+    "requests until stopped. N counts requests from 1; K is how many in a row (default 1).\n"
+    "--baud 0 sends without pacing (default 115200).\n";
+
+std::optional<TSimFault> ParseFault(const QString& Text) {
+    const QStringList Parts = Text.split(QLatin1Char('x'));
+    bool OkAt = false, OkTimes = true;
+    TSimFault Fault;
+    Fault.At = Parts.value(0).toInt(&OkAt);
+    if (Parts.size() > 1)
+        Fault.Times = Parts.at(1).toInt(&OkTimes);
+    if (!OkAt || !OkTimes || Parts.size() > 2 || Fault.At < 1 || Fault.Times < 1)
+        return std::nullopt;
+    return Fault;
+}
+
+// Writes like a line at Baud: never faster than 10 bits a byte.
+bool PacedWrite(int Fd, const QByteArray& Bytes, int Baud) {
+    using Clock = std::chrono::steady_clock;
+    const auto Start = Clock::now();
+    const double ByteSeconds = Baud > 0 ? 10.0 / Baud : 0.0;
+    constexpr qsizetype Chunk = 16;
+    for (qsizetype Sent = 0; Sent < Bytes.size();) {
+        const qsizetype Size = std::min(Chunk, Bytes.size() - Sent);
+        pollfd P{Fd, POLLOUT, 0};
+        if (::poll(&P, 1, 1000) <= 0)
+            return false; // nobody reads the line
+        const ssize_t Written = ::write(Fd, Bytes.constData() + Sent, static_cast<size_t>(Size));
+        if (Written <= 0)
+            return false;
+        Sent += Written;
+        if (ByteSeconds > 0)
+            std::this_thread::sleep_until(Start + std::chrono::duration<double>(Sent * ByteSeconds));
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication App(argc, argv);
+    // Go away with whoever started us, so a failed test leaves no simulator behind.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    std::signal(SIGTERM, StopOnSignal);
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QString ImageFile, LinkPath;
+    int Baud = 115200;
+    bool Quiet = false;
+    TSimFaults Faults;
+    const QStringList Args = App.arguments();
+    for (int I = 1; I < Args.size(); ++I) {
+        const QString& A = Args.at(I);
+        const auto Value = [&]() -> QString { return I + 1 < Args.size() ? Args.at(++I) : QString(); };
+        auto FaultValue = [&](TSimFault& Fault) {
+            const auto F = ParseFault(Value());
+            if (!F) {
+                std::fprintf(stderr, "tolvik-zelmo-sim: %s needs N or NxK\n%s", qPrintable(A), Usage);
+                std::exit(2);
+            }
+            Fault = *F;
+        };
+        if (A == QLatin1String("--image"))
+            ImageFile = Value();
+        else if (A == QLatin1String("--link"))
+            LinkPath = Value();
+        else if (A == QLatin1String("--baud"))
+            Baud = Value().toInt();
+        else if (A == QLatin1String("--damage"))
+            FaultValue(Faults.Damage);
+        else if (A == QLatin1String("--drop"))
+            FaultValue(Faults.Drop);
+        else if (A == QLatin1String("--noise"))
+            FaultValue(Faults.Noise);
+        else if (A == QLatin1String("--hangup"))
+            Faults.HangUpAt = Value().toInt();
+        else if (A == QLatin1String("--silent"))
+            Faults.Silent = true;
+        else if (A == QLatin1String("--quiet"))
+            Quiet = true;
+        else {
+            std::fputs(Usage, A == QLatin1String("--help") ? stdout : stderr);
+            return A == QLatin1String("--help") ? 0 : 2;
+        }
+    }
+
+    QByteArray Image = DemoYearImage();
+    if (!ImageFile.isEmpty()) {
+        const auto FromFile = ImageFromByteFile(ImageFile);
+        if (!FromFile) {
+            std::fprintf(stderr, "tolvik-zelmo-sim: cannot read the b-file %s\n", qPrintable(ImageFile));
+            return 1;
+        }
+        Image = *FromFile;
+    }
+
+    int Master = -1, Slave = -1;
+    char Name[256] = {};
+    termios Raw{};
+    cfmakeraw(&Raw);
+    cfsetispeed(&Raw, B115200);
+    cfsetospeed(&Raw, B115200);
+    if (::openpty(&Master, &Slave, Name, &Raw, nullptr) != 0) {
+        std::perror("tolvik-zelmo-sim: openpty");
+        return 1;
+    }
+    // Our own slave descriptor stays open, so the line survives the program closing its port.
+    if (!LinkPath.isEmpty()) {
+        QFile::remove(LinkPath);
+        if (::symlink(Name, QFile::encodeName(LinkPath).constData()) != 0)
+            std::perror("tolvik-zelmo-sim: symlink");
+    }
+    std::printf("%s\n", Name);
+    std::fflush(stdout);
+
+    TSimMonitor Monitor(Image, Faults);
+    char Buffer[4096];
+    while (!GStop) {
+        pollfd P{Master, POLLIN, 0};
+        const int Ready = ::poll(&P, 1, 200);
+        if (Ready <= 0 || !(P.revents & POLLIN))
+            continue;
+        const ssize_t Got = ::read(Master, Buffer, sizeof Buffer);
+        if (Got <= 0)
+            continue;
+        for (const TSimAnswer& A : Monitor.Receive(QByteArray(Buffer, Got))) {
+            // The request itself took its time on the line before the monitor could answer.
+            if (Baud > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(15 * 10.0 / Baud));
+            PacedWrite(Master, A.Bytes, Baud);
+            if (!Quiet)
+                std::fprintf(stderr, "tolvik-zelmo-sim: request %d answered with %lld bytes\n",
+                             Monitor.Requests(), static_cast<long long>(A.Bytes.size()));
+            if (A.HangUpAfter) {
+                if (!Quiet)
+                    std::fprintf(stderr, "tolvik-zelmo-sim: hanging up\n");
+                ::tcdrain(Master);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                ::close(Master);
+                ::close(Slave);
+                if (!LinkPath.isEmpty())
+                    QFile::remove(LinkPath);
+                return 0;
+            }
+        }
+    }
+    ::close(Master);
+    ::close(Slave);
+    if (!LinkPath.isEmpty())
+        QFile::remove(LinkPath);
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The memory of a simulated monitor: addresses 0 to 2047.
+constexpr int SimImageSize = 2048;
+
+// A plausible year in a monitor's memory: an upright 1270-litre tank, pounds, kerosene,
+// two fuel prices (58p, then 67p after the refill), and 210 days of readings from
+// autumn through spring with room temperatures and one refill in the middle of winter.
+// Day 1 (the most recent) is at address 650.
+QByteArray DemoYearImage();
+
+// The first 2048 addresses of a b-file; unknown bytes read as 0. Nothing when the file
+// cannot be read.
+std::optional<QByteArray> ImageFromByteFile(const QString& FileName);
+
+// Where the demo's readings and settings sit, for the tests.
+constexpr int SimDemoDays = 210;
+constexpr int SimReadingsAddress = 650;
