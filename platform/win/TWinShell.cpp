@@ -1,7 +1,8 @@
 #include "TWinShell.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace {
 void* SystemShellExecuteA(void* Owner, const char* Operation, const char* File, const char* Parameters,

@@ -3,9 +3,10 @@
 #include "TWinError.h"
 #include "TWinText.h"
 
+#include <windows.h>
+
 #include <oleauto.h>
 #include <wbemidl.h>
-#include <windows.h>
 
 namespace {
 
