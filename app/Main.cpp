@@ -1,15 +1,28 @@
 #include "app/TApplicationFolder.h"
-
-#include <QApplication>
-#include <QLabel>
+#include "app/TCommandLineMode.h"
+#include "app/TUnhandledError.h"
+#include "device/TDM1.h"
+#include "ui/TDM1Link.h"
+#include "ui/TGuiMessageSink.h"
+#include "ui/TMainForm.h"
+#include "ui/TTolvikApplication.h"
 
 int main(int argc, char* argv[]) {
-    QApplication App(argc, argv);
+    TTolvikApplication App(argc, argv);
     SetApplicationFolder(QCoreApplication::applicationDirPath());
     App.setApplicationName(QStringLiteral("Tolvik Zelmo"));
-    QLabel Window(QStringLiteral("Tolvik Zelmo"));
-    Window.setWindowTitle(QStringLiteral("Tolvik Zelmo"));
-    Window.resize(640, 400);
+    TGuiMessageSink Sink;
+    SetMessageSink(&Sink);
+
+    // The data module first: its connection check decides the window's connection line.
+    TDM1 Module;
+    RunGuarded([&] { Module.DataModuleCreate(); });
+    TDM1Link Download(Module);
+
+    TMainForm Window(Download);
+    RunGuarded([&] { Window.FormCreate(EvaluateCommandLine(App.arguments().mid(1))); });
     Window.show();
-    return App.exec();
+    const int Result = App.exec();
+    SetMessageSink(nullptr);
+    return Result;
 }
