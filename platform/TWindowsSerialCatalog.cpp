@@ -1,0 +1,32 @@
+#include "platform/TWindowsSerialCatalog.h"
+
+#include "app/ETolvikError.h"
+#include "platform/win/TWinError.h"
+#include "platform/win/TWinSerialPorts.h"
+#include "platform/win/TWinWmi.h"
+
+namespace {
+QStringList ToStringList(const std::vector<std::string>& Texts) {
+    QStringList List;
+    for (const std::string& Text : Texts)
+        List.append(QString::fromStdString(Text));
+    return List;
+}
+} // namespace
+
+QStringList TWindowsSerialCatalog::SerialPorts() const {
+    return ToStringList(GetAllSerialPorts());
+}
+
+QStringList TWindowsSerialCatalog::DeviceCaptions() const {
+    try {
+        return ToStringList(WorkingDeviceCaptions());
+    } catch (const TWinError& Error) {
+        throw ETolvikError(QStringLiteral("The list of devices could not be read: ") +
+                           QString::fromStdString(Error.what()));
+    }
+}
+
+std::unique_ptr<TSerialCatalog> CreateSystemSerialCatalog() {
+    return std::make_unique<TWindowsSerialCatalog>();
+}
