@@ -1,0 +1,169 @@
+#include "TDataFixtures.h"
+#include "data/TCompressedLines.h"
+#include "data/TDownloadFiles.h"
+#include "data/TDownloadHistory.h"
+#include "support/TTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A b-file whose readings of days 1..Days all carry the temperature code Code.
+void WriteByteFile(const QString& Path, int Days, int Code, int Currency = 1) {
+    QStringList Bytes = SettingsBlock({{14, Currency}});
+    SetWord(Bytes, 6, 120);
+    SetWord(Bytes, 12, 1000);
+    for (int D = 1; D <= Days; ++D)
+        SetReading(Bytes, D, Code, 0, 100);
+    ASSERT_TRUE(SaveCompressedLines(Bytes, Path));
+}
+
+void WriteRawFile(const QString& Path, int Days, int Code) {
+    QStringList Raw{QStringLiteral("DUMP:")};
+    QStringList Bytes = SettingsBlock({});
+    SetWord(Bytes, 6, 120);
+    SetWord(Bytes, 12, 1000);
+    for (int D = 1; D <= Days; ++D)
+        SetReading(Bytes, D, Code, 0, 100);
+    for (qsizetype I = 0; I < Bytes.size(); ++I)
+        Raw << QStringLiteral("%1,%2,")
+                   .arg(I, 4, 10, QLatin1Char('0'))
+                   .arg(Bytes[I].isEmpty() ? u"0"_qs : Bytes[I]);
+    ASSERT_TRUE(SaveCompressedLines(Raw, Path));
+}
+
+struct THistoryFolder {
+    QTemporaryDir Dir;
+    QString Path(const QString& Name) const { return Dir.filePath(Name); }
+};
+
+} // namespace
+
+TEST(DownloadHistory, ItemTexts) {
+    EXPECT_EQ(DownloadItemText(*EncodeDateTime(2010, 1, 5, 15, 30)),
+              QStringLiteral("Tuesday, 5th January, 2010 03:30 PM"));
+    EXPECT_EQ(DownloadItemText(*EncodeDateTime(2010, 3, 1, 0, 5)),
+              QStringLiteral("Monday, 1st March, 2010 12:05 AM"));
+    EXPECT_EQ(DownloadItemText(*EncodeDateTime(2010, 3, 22, 12, 0)),
+              QStringLiteral("Monday, 22nd March, 2010 12:00 PM"));
+    EXPECT_EQ(DownloadItemText(*EncodeDateTime(2010, 3, 23, 9, 0)),
+              QStringLiteral("Tuesday, 23rd March, 2010 09:00 AM"));
+    EXPECT_EQ(DownloadItemText(*EncodeDateTime(2010, 3, 11, 9, 0)),
+              QStringLiteral("Thursday, 11th March, 2010 09:00 AM"));
+    EXPECT_EQ(DownloadItemText(*EncodeDateTime(2010, 3, 31, 9, 0)),
+              QStringLiteral("Wednesday, 31st March, 2010 09:00 AM"));
+}
+
+TEST(DownloadHistory, ListsOnlyNamesWithAValidTime) {
+    THistoryFolder F;
+    for (const char* Name : {"b201001061430.dat", "A201001051430.dat", "b201013051430.dat", "b2010010514.dat",
+                             "c201001051430.dat", "b201001051430.txt"}) {
+        QFile File(F.Path(QString::fromUtf8(Name)));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    }
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    const QList<TDownloadItem> Items = History.LoadDataInfo(F.Dir.path());
+    ASSERT_EQ(Items.size(), 3);
+    EXPECT_EQ(Items[0].Path, F.Path(QStringLiteral("A201001051430.dat")));
+    EXPECT_EQ(Items[0].Text, QStringLiteral("Tuesday, 5th January, 2010 02:30 PM"));
+    EXPECT_EQ(Items[1].Path, F.Path(QStringLiteral("b201001061430.dat")));
+    EXPECT_EQ(Items[2].Path, F.Path(QStringLiteral("c201001051430.dat")));
+    EXPECT_EQ(History.DownloadFileList(), (QStringList{Items[0].Path, Items[1].Path, Items[2].Path}));
+
+    // A fresh listing replaces the old one; a missing folder lists nothing.
+    EXPECT_TRUE(History.LoadDataInfo(F.Path(QStringLiteral("missing"))).isEmpty());
+    EXPECT_TRUE(History.DownloadFileList().isEmpty());
+    TRecordingMessageSink Sink;
+    EXPECT_TRUE(History.LoadAll());
+    EXPECT_TRUE(Days.IsEmpty());
+}
+
+TEST(DownloadHistory, OverlappingDownloadsMergeWithTheFirstListedWinning) {
+    THistoryFolder F;
+    // Afternoon downloads round to the next day: the A-file of 5 January covers 2..5 January,
+    // the b-file of 6 January covers 3..6 January.
+    WriteRawFile(F.Path(QStringLiteral("A201001051430.dat")), 4, 100);
+    WriteByteFile(F.Path(QStringLiteral("b201001061430.dat")), 4, 110, 2);
+    WriteByteFile(F.Path(QStringLiteral("c201001071430.dat")), 4, 120);
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    History.LoadDataInfo(F.Dir.path());
+    ASSERT_EQ(History.DownloadFileList().size(), 3);
+    TRecordingMessageSink Sink;
+    TCleanLogs Logs;
+    QStringList Loaded;
+    EXPECT_TRUE(History.LoadAll([&](const TTolvikStream& S, const QString& Path, bool Decoded) {
+        EXPECT_TRUE(Decoded);
+        Loaded << FileNameOnly(Path) + u' ' + S.CurrencySymbol();
+    }));
+    EXPECT_EQ(Loaded, (QStringList{QStringLiteral("A201001051430.dat $"),
+                                   QStringLiteral("b201001061430.dat \u20AC")}));
+    EXPECT_TRUE(Sink.Messages.isEmpty());
+    EXPECT_EQ(History.LoadedStreams().size(), 2u);
+
+    ASSERT_EQ(Days.Count(), 5);
+    const TDateTime First = *EncodeDateTime(2010, 1, 2);
+    for (qsizetype I = 0; I < Days.Count(); ++I) {
+        const TDayEntry& E = Days.Entries()[I];
+        EXPECT_EQ(E.Key, DayCountText(First + I));
+        EXPECT_EQ(E.Record->ReadingDate, First + I);
+        // 2..5 January come from the A-file (60 F), 6 January from the b-file (70 F).
+        EXPECT_EQ(E.Record->TempF, I < 4 ? 60 : 70) << I;
+        EXPECT_EQ(FileNameOnly(E.Source), I < 4 ? u"A201001051430.dat"_qs : u"b201001061430.dat"_qs);
+    }
+    EXPECT_EQ(Days.Find(DayCountText(First + 4))->TempF, 70);
+    EXPECT_EQ(Days.Find(QStringLiteral("1")), nullptr);
+}
+
+TEST(DownloadHistory, TicksLeaveDownloadsOutAndFailedDecodesAreStillMerged) {
+    THistoryFolder F;
+    WriteByteFile(F.Path(QStringLiteral("b201001051430.dat")), 2, 100);
+    QStringList Bad = SettingsBlock({});
+    Bad[14] = QStringLiteral("?");
+    SetReading(Bad, 1, 90, 0, 10);
+    ASSERT_TRUE(SaveCompressedLines(Bad, F.Path(QStringLiteral("b201002051430.dat"))));
+    WriteByteFile(F.Path(QStringLiteral("b201003051430.dat")), 2, 100);
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    History.LoadDataInfo(F.Dir.path());
+    TRecordingMessageSink Sink;
+    TCleanLogs Logs;
+    int Calls = 0;
+    EXPECT_FALSE(History.LoadAll([&](const TTolvikStream&, const QString&, bool) { ++Calls; }, {false}));
+    EXPECT_EQ(Calls, 2);
+    EXPECT_EQ(Sink.Messages.size(), 1);
+    EXPECT_EQ(Days.Count(), 3);
+}
+
+// Downloads at 09:30 and 15:00 of one day give their first readings different dates.
+TEST(DownloadHistory, SameDayDownloadsBothMerge) {
+    THistoryFolder F;
+    WriteByteFile(F.Path(QStringLiteral("b201001050930.dat")), 1, 100);
+    WriteByteFile(F.Path(QStringLiteral("b201001051500.dat")), 1, 110);
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    History.LoadDataInfo(F.Dir.path());
+    TCleanLogs Logs;
+    History.LoadAll();
+    ASSERT_EQ(Days.Count(), 2);
+    EXPECT_EQ(Days.Entries()[0].Record->ReadingDate, *EncodeDateTime(2010, 1, 4));
+    EXPECT_EQ(Days.Entries()[1].Record->ReadingDate, *EncodeDateTime(2010, 1, 5));
+}
+
+TEST(DayCollection, SortsByDayCountAlsoOutsideFiveDigits) {
+    TDayCollection Days;
+    TTolvikDayRecord R;
+    for (const char* Key : {"40183", "9999", "-3", "100000", "-20", "40182"})
+        EXPECT_TRUE(Days.AddIfAbsent(QString::fromUtf8(Key), &R, QString()));
+    EXPECT_FALSE(Days.AddIfAbsent(QStringLiteral("40183"), nullptr, QString()));
+    Days.Sort();
+    QStringList Keys;
+    for (const TDayEntry& E : Days.Entries())
+        Keys << E.Key;
+    EXPECT_EQ(Keys, (QStringList{u"-20"_qs, u"-3"_qs, u"9999"_qs, u"40182"_qs, u"40183"_qs, u"100000"_qs}));
+    EXPECT_EQ(Days.Find(QStringLiteral("40183")), &R);
+}
