@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/TApplicationFolder.h"
+#include "data/TCompressedLines.h"
+#include "device/TMonitorState.h"
+#include "support/TTestSupport.h"
+#include "ui/TDownloadLink.h"
+#include "ui/TMainForm.h"
+#include "ui/TShownValues.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+// Stands in for the data module: records the Download button's requests.
+class TFakeDownload : public TDownloadLink {
+    Q_OBJECT
+public:
+    void StartDownload() override { ++Starts; }
+    void SendProgress(int Block) { emit Progress(Block, 5); }
+    void SendEnded(bool Saved) { emit Ended(Saved); }
+    int Starts = 0;
+};
+
+// The bytes of one stored download: the settings block and a few daily readings.
+struct TDemoSettings {
+    int TankType = 0;
+    int Height = 120, Width = 0, Length = 100, Volume = 1000;
+    int Currency = 1, Units = 0, Liquid = 0, Buzzer = 1, Setup = 1;
+    int FuelPrice = 55;
+};
+
+inline QStringList DemoByteValues(const TDemoSettings& S, int Readings = 3) {
+    QStringList Bytes(5000);
+    std::map<int, int> Values = {{5, S.TankType},
+                                 {6, S.Height >> 8},
+                                 {7, S.Height & 255},
+                                 {8, S.Width >> 8},
+                                 {9, S.Width & 255},
+                                 {10, S.Length >> 8},
+                                 {11, S.Length & 255},
+                                 {12, (S.Volume >> 8) & 255},
+                                 {13, S.Volume & 255},
+                                 {14, S.Currency},
+                                 {15, S.Units},
+                                 {16, S.Liquid},
+                                 {17, S.Buzzer},
+                                 {18, S.Setup},
+                                 {19, 0},
+                                 {20, 0},
+                                 {21, 0},
+                                 {22, S.FuelPrice >> 8},
+                                 {23, S.FuelPrice & 255}};
+    for (int I = 0; I < 50; ++I)
+        Bytes[I] = QString::number(Values.count(I) ? Values[I] : 0);
+    for (int Day = 0; Day < Readings; ++Day) {
+        Bytes[650 + 3 * Day] = QStringLiteral("100");
+        Bytes[651 + 3 * Day] = QStringLiteral("0");
+        Bytes[652 + 3 * Day] = QString::number(200 + Day * 10);
+    }
+    return Bytes;
+}
+
+// A window over a scratch program folder, with clean logs, a fixed clock (a Monday at
+// 9:05) and every message box recorded.
+class TMainFormTest : public ::testing::Test {
+protected:
+    TMainFormTest() : Clock(QDateTime(QDate(2010, 1, 11), QTime(9, 5))) {
+        SetApplicationFolder(Folder.path());
+        SetMonitorFound(false);
+        SetMonitorPort(QString());
+        ResetShownValues();
+    }
+    ~TMainFormTest() override {
+        Window.reset();
+        SetApplicationFolder(QString());
+        SetMonitorFound(false);
+        SetMonitorPort(QString());
+        ResetShownValues();
+    }
+    void StoreDownload(const QString& Name, const TDemoSettings& Settings) {
+        QDir().mkpath(DataFolder());
+        ASSERT_TRUE(SaveCompressedLines(DemoByteValues(Settings), DataFolder() + Name));
+    }
+    TMainForm& Start(const QStringList& Arguments = {}) {
+        Window = std::make_unique<TMainForm>(Download);
+        Window->FormCreate(EvaluateCommandLine(Arguments));
+        return *Window;
+    }
+    template <typename T> T* Find(const char* Name) const {
+        return Window->findChild<T*>(QString::fromLatin1(Name));
+    }
+
+    QTemporaryDir Folder;
+    TCleanLogs Logs;
+    TRecordingMessageSink Messages;
+    TFixedClock Clock;
+    TFakeDownload Download;
+    std::unique_ptr<TMainForm> Window;
+};

@@ -1,0 +1,208 @@
+#include "TUiTestSupport.h"
+
+#include "ui/TImageButton.h"
+
+#include <QAction>
+#include <QEnterEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const char* const PageButtons[] = {"imgNews", "imgDownload", "imgStatistics", "imgSettings", "imgDataInput"};
+
+QString ActivePage(const TMainForm& Window) {
+    return Window.findChild<QTabWidget*>(QStringLiteral("PagesMain"))->currentWidget()->objectName();
+}
+
+QStringList DownButtons(const TMainForm& Window) {
+    QStringList Down;
+    for (const char* Name : PageButtons)
+        if (Window.findChild<TImageButton*>(QString::fromLatin1(Name))->State() == stDown)
+            Down << QString::fromLatin1(Name);
+    return Down;
+}
+
+void Hover(TImageButton& Button) {
+    QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&Button, &Enter);
+    QEvent Leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&Button, &Leave);
+}
+
+} // namespace
+
+TEST_F(TMainFormTest, StartsOnTheNewsPageWithEveryTabHidden) {
+    TMainForm& W = Start();
+    EXPECT_EQ(ActivePage(W), QStringLiteral("tabNews"));
+    EXPECT_FALSE(Find<QTabWidget>("PagesMain")->tabBar()->isVisibleTo(&W));
+    EXPECT_EQ(W.CurrentIcon(), Find<TImageButton>("imgNews"));
+    EXPECT_EQ(DownButtons(W), QStringList{QStringLiteral("imgNews")});
+    EXPECT_FALSE(Find<QAction>("actDebug")->isVisible());
+    EXPECT_TRUE(Find<QToolButton>("tbDebug")->isHidden());
+    EXPECT_TRUE(Find<QWidget>("pnlTop")->isHidden());
+    EXPECT_EQ(W.windowTitle(), QStringLiteral("Tolvik Zelmo"));
+    const QStringList Pages = {"tabNews",     "tabChart",    "tabSettings", "tabDownload",
+                               "tabLoadData", "tabBrisquay", "TabDebug"};
+    auto* PagesMain = Find<QTabWidget>("PagesMain");
+    ASSERT_EQ(PagesMain->count(), Pages.size());
+    for (int I = 0; I < Pages.size(); ++I)
+        EXPECT_EQ(PagesMain->widget(I)->objectName(), Pages[I]);
+}
+
+TEST_F(TMainFormTest, TheFirstArgumentChoosesTheModes) {
+    struct TCase {
+        QStringList Arguments;
+        const char* Page;
+        bool DebugButton;
+    };
+    const TCase Cases[] = {
+        {{QStringLiteral("  DEBUG ")}, "tabNews", true},
+        {{QStringLiteral("custom")}, "tabBrisquay", false},
+        {{QStringLiteral("/CUSTOM ")}, "tabBrisquay", false},
+        {{QStringLiteral("other"), QStringLiteral("debug")}, "tabNews", false},
+    };
+    for (const TCase& Case : Cases) {
+        TMainForm& W = Start(Case.Arguments);
+        const std::string Label = Case.Arguments.join(u'|').toStdString();
+        EXPECT_EQ(ActivePage(W), QString::fromLatin1(Case.Page)) << Label;
+        EXPECT_TRUE(Find<QAction>("actDebug")->isVisible()) << Label;
+        EXPECT_EQ(!Find<QToolButton>("tbDebug")->isHidden(), Case.DebugButton) << Label;
+        EXPECT_TRUE(Find<QWidget>("pnlTop")->isHidden()) << Label;
+    }
+}
+
+TEST_F(TMainFormTest, AMissingMonitorHidesTheFirmwarePanel) {
+    TMainForm& W = Start();
+    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Zelmo not found"));
+    EXPECT_TRUE(StatusLog().Lines().contains(QStringLiteral("Monday 9:05: Tolvik Zelmo not found")));
+    EXPECT_TRUE(DebugLog().Lines().contains(QStringLiteral("Tolvik Zelmo not found")));
+    EXPECT_TRUE(Find<QWidget>("pnlFirmware")->isHidden());
+    EXPECT_FALSE(Find<QAction>("actFirmware")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btnFirmwareUpgrade")->isEnabled());
+}
+
+TEST_F(TMainFormTest, AFoundMonitorShowsItsPortAndTheFirmwarePanel) {
+    SetMonitorFound(true);
+    SetMonitorPort(QStringLiteral("COM4"));
+    TMainForm& W = Start();
+    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_EQ(DebugLog().Lines().first(), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_EQ(StatusLog().Lines().first(), QStringLiteral("Monday 9:05: Tolvik Found. COM Port 4"));
+    EXPECT_FALSE(Find<QWidget>("pnlFirmware")->isHidden());
+    EXPECT_TRUE(Find<QAction>("actFirmware")->isEnabled());
+    EXPECT_EQ(Find<QAction>("actFirmware")->text(), QStringLiteral("Upgrade firmware"));
+}
+
+TEST_F(TMainFormTest, NavigationLeavesExactlyOneButtonDown) {
+    TMainForm& W = Start();
+    const struct {
+        const char* Button;
+        const char* Page;
+    } Steps[] = {{"imgStatistics", "tabChart"},
+                 {"imgDownload", "tabDownload"},
+                 {"imgSettings", "tabSettings"},
+                 {"imgDataInput", "tabLoadData"},
+                 {"imgNews", "tabNews"}};
+    for (const auto& Step : Steps) {
+        auto* Button = Find<TImageButton>(Step.Button);
+        QTest::mouseClick(Button, Qt::LeftButton, {}, QPoint(10, 10));
+        Hover(*Button);
+        EXPECT_EQ(ActivePage(W), QString::fromLatin1(Step.Page));
+        EXPECT_EQ(W.CurrentIcon(), Button);
+        for (const char* Other : PageButtons)
+            Hover(*Find<TImageButton>(Other));
+        EXPECT_EQ(DownButtons(W), QStringList{QString::fromLatin1(Step.Button)});
+    }
+    EXPECT_EQ(Find<TImageButton>("imgStatistics")->State(), stDefault);
+    EXPECT_EQ(Find<TImageButton>("imgExport")->State(), stDefault);
+}
+
+TEST_F(TMainFormTest, ActionsCarryTheirCaptionsAndHints) {
+    Start();
+    const struct {
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+    } Actions[] = {{"actNews", "News", ""},
+                   {"actDownload", "Download", "Download data from Tolvik Zelmo"},
+                   {"actChart", "Chart", ""},
+                   {"actSettings", "Settings", ""},
+                   {"actLoadData", "Load Data", ""},
+                   {"actCustom", "Custom", ""},
+                   {"actVisitWebsite", "Visit Website", ""},
+                   {"actFirmware", "Upgrade firmware", "Upload Firmware"},
+                   {"actDebug", "Debug", ""},
+                   {"actUpload", "Upload", ""}};
+    for (const auto& A : Actions) {
+        auto* Action = Find<QAction>(A.Name);
+        ASSERT_NE(Action, nullptr) << A.Name;
+        EXPECT_EQ(Action->text(), QString::fromUtf8(A.Caption));
+        if (*A.Hint) {
+            EXPECT_EQ(Action->toolTip(), QString::fromUtf8(A.Hint));
+        }
+    }
+    Find<QAction>("actCustom")->trigger();
+    EXPECT_EQ(ActivePage(*Window), QStringLiteral("tabBrisquay"));
+    EXPECT_EQ(Window->CurrentIcon(), Find<TImageButton>("imgNews"));
+}
+
+TEST_F(TMainFormTest, TheDownloadButtonStartsOverAndTheBarFollowsTheBlocks) {
+    Start();
+    auto* Bar = Find<QProgressBar>("prgDownload");
+    Find<QToolButton>("btnDownloadAuto")->click();
+    EXPECT_EQ(Download.Starts, 1);
+    Download.SendProgress(1);
+    Download.SendProgress(2);
+    EXPECT_EQ(Bar->value(), 2);
+    EXPECT_EQ(Bar->maximum(), 5);
+    Find<QToolButton>("btnDownloadAuto")->click();
+    EXPECT_EQ(Download.Starts, 2);
+    EXPECT_EQ(Bar->value(), 0);
+    Download.SendProgress(5);
+    Download.SendEnded(true);
+    EXPECT_EQ(Bar->value(), 5);
+}
+
+TEST_F(TMainFormTest, TheMemosFollowTheLogs) {
+    Start();
+    AddDebug(QStringLiteral("head1=2"));
+    AddStatusLine(QStringLiteral("Downloading"));
+    EXPECT_EQ(Find<QPlainTextEdit>("memDebug")->toPlainText().split(u'\n').last(), QStringLiteral("head1=2"));
+    EXPECT_EQ(Find<QPlainTextEdit>("memStatus")->toPlainText().split(u'\n').last(),
+              QStringLiteral("Monday 9:05: Downloading"));
+}
+
+TEST_F(TMainFormTest, WithoutADataFolderStartUpEndsWithNoDataDownloaded) {
+    TMainForm& W = Start();
+    EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: No data downloaded"));
+    EXPECT_EQ(StatusLog().Lines().first(), QStringLiteral("Monday 9:05: Tolvik Zelmo not found"));
+    EXPECT_EQ(Find<QListWidget>("chkLoadList")->count(), 0);
+    EXPECT_TRUE(W.DownloadFileList().isEmpty());
+    EXPECT_TRUE(Find<QPlainTextEdit>("memSettings")->toPlainText().isEmpty());
+    EXPECT_EQ(ShownCurrencySymbol(), QStringLiteral("£"));
+    EXPECT_EQ(ShownTankVolume(), 0);
+    EXPECT_EQ(W.ShownFuelCost(), 0);
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+}
+
+TEST_F(TMainFormTest, TheLoadDataChoiceEnablesTheListAndApply) {
+    Start();
+    auto* List = Find<QListWidget>("chkLoadList");
+    auto* Apply = Find<QToolButton>("btnLoadApply");
+    EXPECT_TRUE(Find<QRadioButton>("rbLoadAuto")->isChecked());
+    EXPECT_FALSE(List->isEnabled());
+    EXPECT_TRUE(Apply->isEnabled());
+    Find<QRadioButton>("rbLoadSelect")->click();
+    EXPECT_TRUE(List->isEnabled());
+    EXPECT_TRUE(Apply->isEnabled());
+    Find<QRadioButton>("rbLoadAuto")->click();
+    EXPECT_FALSE(List->isEnabled());
+    EXPECT_FALSE(Apply->isEnabled());
+}
