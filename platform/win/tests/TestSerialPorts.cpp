@@ -21,7 +21,10 @@ protected:
     }
     void TearDown() override {
         RegCloseKey(Key);
-        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TolvikZelmoTest");
+        RegDeleteTreeA(HKEY_CURRENT_USER, Path.c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, Path.c_str());
+        // Only when empty: tests may run side by side.
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TolvikZelmoTest");
     }
     void SetText(const char* Name, const std::string& Text, DWORD Type = REG_SZ) {
         ASSERT_EQ(RegSetValueExA(Key, Name, 0, Type, reinterpret_cast<const BYTE*>(Text.c_str()),
