@@ -90,7 +90,9 @@ struct TFaultCase {
     const char* Failure; // empty: the download must give the image
 };
 
-void PrintTo(const TFaultCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const TFaultCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class SimulatorFaultTest : public SimulatorLineTest, public ::testing::WithParamInterface<TFaultCase> {};
 

@@ -1,0 +1,110 @@
+#include "data/TTolvikStream.h"
+#include "device/TReplyBlock.h"
+#include "device/TRequestPacket.h"
+#include "support/TTestSupport.h"
+#include "tools/sim/TSimImage.h"
+#include "tools/sim/TSimMonitor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray Request(int Start, int End) {
+    return ToBytes(BuildRequestPacket(Start, End));
+}
+} // namespace
+
+TEST(SimulatedMonitor, DemoYearDecodesToAPlausibleWinter) {
+    TCleanLogs Logs;
+    const QByteArray Image = DemoYearImage();
+    ASSERT_EQ(Image.size(), SimImageSize);
+    TTolvikStream Stream;
+    for (int I = 0; I < 5000; ++I)
+        Stream.ByteValues << (I < 2047 ? QString::number(static_cast<std::uint8_t>(Image.at(I))) : QString());
+    Stream.DownloadTime = *EncodeDateTime(2026, 4, 30, 9, 0);
+    ASSERT_TRUE(Stream.DecodeBytes());
+    EXPECT_EQ(Stream.TankVolume(), 1270);
+    EXPECT_EQ(Stream.CurrencySymbol(), QString::fromUtf8("£"));
+    EXPECT_EQ(Stream.LiquidTypeText(), "Kero");
+    EXPECT_EQ(Stream.FuelCost(0), 58);
+    EXPECT_EQ(Stream.CurrentFuelCost(), 67);
+
+    const TDayRecords& Days = Stream.DayRecords();
+    ASSERT_EQ(Days.size(), size_t(SimDemoDays));
+    int Refills = 0;
+    double Used = 0;
+    for (size_t I = 0; I < Days.size(); ++I) {
+        const TTolvikDayRecord& Day = *Days[I].Record;
+        EXPECT_GT(Day.Litres, 15.0);
+        EXPECT_LT(Day.Litres, 1200.0);
+        EXPECT_GE(Day.TempF, 62);
+        EXPECT_LE(Day.TempF, 71);
+        if (I + 1 == Days.size())
+            break;
+        // Days run from the most recent back; the day before is the next entry.
+        const double Change = Day.Litres - Days[I + 1].Record->Litres;
+        if (Change > 500) {
+            ++Refills;
+            EXPECT_EQ(Day.FuelPrice, 67);
+            EXPECT_EQ(Days[I + 1].Record->FuelPrice, 58);
+        } else {
+            EXPECT_LT(Change, 0.0) << "day " << Day.DayIndex;
+            EXPECT_GT(Change, -14.0) << "day " << Day.DayIndex;
+            Used -= Change;
+        }
+    }
+    EXPECT_EQ(Refills, 1);
+    EXPECT_GT(Used, 1200.0); // a winter's worth
+    EXPECT_EQ(Days.front().Record->FuelPrice, 67);
+    EXPECT_EQ(Days.back().Record->FuelPrice, 58);
+}
+
+TEST(SimulatedMonitor, AnswersEachGoodRequestWithItsRange) {
+    const QByteArray Image = DemoYearImage();
+    TSimMonitor Monitor(Image, {});
+    // Noise, a request with a bad checksum and one split in two pieces.
+    QByteArray Bad = Request(0, 500);
+    Bad[14] = static_cast<char>(Bad[14] ^ 1);
+    const QByteArray Split = Request(1500, 2000);
+    QList<TSimAnswer> Answers =
+        Monitor.Receive(QByteArray("SIxx\x01") + Bad + Request(0, 500) + Split.left(6));
+    ASSERT_EQ(Answers.size(), 1);
+    EXPECT_EQ(Answers[0].Bytes, BuildReply(0, 500, Image.left(500)));
+    Answers = Monitor.Receive(Split.mid(6) + Request(2000, 2047));
+    ASSERT_EQ(Answers.size(), 2);
+    EXPECT_EQ(Answers[0].Bytes, BuildReply(1500, 2000, Image.mid(1500, 500)));
+    EXPECT_EQ(Answers[1].Bytes, BuildReply(2000, 2047, Image.mid(2000, 47)));
+    EXPECT_EQ(Monitor.Requests(), 3);
+}
+
+TEST(SimulatedMonitor, InjectedFaults) {
+    const QByteArray Image = DemoYearImage();
+    const QByteArray Good = BuildReply(0, 500, Image.left(500));
+    TSimFaults Faults;
+    Faults.Damage = {2, 1};
+    Faults.Drop = {3, 2};
+    Faults.Noise = {5, 1};
+    Faults.HangUpAt = 6;
+    TSimMonitor Monitor(Image, Faults);
+    const auto Once = [&] { return Monitor.Receive(Request(0, 500)); };
+    EXPECT_EQ(Once().value(0).Bytes, Good);
+    const QList<TSimAnswer> Damaged = Once();
+    ASSERT_EQ(Damaged.size(), 1);
+    EXPECT_EQ(Damaged[0].Bytes.size(), Good.size());
+    EXPECT_NE(CheckReply(Damaged[0].Bytes, 0).Problem, TReplyProblem::None);
+    EXPECT_TRUE(Once().isEmpty());
+    EXPECT_TRUE(Once().isEmpty());
+    EXPECT_EQ(Once().value(0).Bytes, TSimMonitor::NoiseBytes() + Good);
+    const QList<TSimAnswer> HangUp = Once();
+    ASSERT_EQ(HangUp.size(), 1);
+    EXPECT_TRUE(HangUp[0].HangUpAfter);
+    EXPECT_EQ(HangUp[0].Bytes, Good.left(Good.size() / 2));
+
+    TSimFaults Quiet;
+    Quiet.Silent = true;
+    TSimMonitor Silent(Image, Quiet);
+    EXPECT_TRUE(Silent.Receive(Request(0, 500)).isEmpty());
+}
+
+TEST(SimulatedMonitor, ImageFromAByteFile) {
+    EXPECT_FALSE(ImageFromByteFile("/nonexistent/b202601051430.dat").has_value());
+}
