@@ -1,0 +1,212 @@
+#include "TDataFixtures.h"
+#include "app/TApplicationFolder.h"
+#include "data/TCompressedLines.h"
+#include "data/TDownloadFiles.h"
+#include "data/TSettingsSummary.h"
+#include "support/TTestSupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+TRun RunCli(const QStringList& Arguments) {
+    QProcess P;
+    P.start(QStringLiteral(TOLVIK_CLI_PATH), Arguments);
+    TRun R;
+    if (!P.waitForFinished(30000)) {
+        P.kill();
+        P.waitForFinished();
+        return R;
+    }
+    R.ExitCode = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+    R.Out = P.readAllStandardOutput();
+    R.Err = P.readAllStandardError();
+    return R;
+}
+
+// A download with every kind of setting and a few readings, some not kept.
+QStringList SampleBytes() {
+    QStringList Bytes =
+        SettingsBlock({{5, 1}, {14, 2}, {15, 1}, {16, 1}, {17, 1}, {18, 1}, {21, 3}, {39, 4}, {40, 9}}, 5000);
+    SetWord(Bytes, 6, 150);
+    SetWord(Bytes, 8, 100);
+    SetWord(Bytes, 10, 250);
+    SetWord(Bytes, 12, 1500);
+    for (int K = 0; K < 8; ++K)
+        SetWord(Bytes, 22 + 2 * K, 4000 + 11 * K);
+    const int Readings[][3] = {{102, 35, 200}, {0, 0, 0},    {101, 0x70 | 1, 17},
+                               {150, 0, 5},    {41, 300, 0}, {99, 0xF5, 240}};
+    for (int D = 0; D < 6; ++D)
+        SetReading(Bytes, D + 1, Readings[D][0], Readings[D][1], Readings[D][2]);
+    for (int I = 668; I < 5000; ++I)
+        Bytes[I] = QString();
+    return Bytes;
+}
+
+void ExpectReading(const QJsonObject& J, const TTolvikDayRecord& R) {
+    EXPECT_EQ(J[u"dayIndex"].toInt(), R.DayIndex);
+    EXPECT_EQ(J[u"dayCount"].toInteger(), static_cast<qint64>(R.ReadingDate));
+    EXPECT_EQ(J[u"date"].toString(), QDateTimeFromDateTime(R.ReadingDate).date().toString(Qt::ISODate));
+    EXPECT_EQ(J[u"tempF"].toDouble(), R.TempF);
+    EXPECT_EQ(J[u"tempC"].toDouble(), R.TempC);
+    EXPECT_EQ(J[u"fuelPrice"].toInt(), R.FuelPrice);
+    EXPECT_EQ(J[u"level"].toDouble(), R.Level);
+    EXPECT_EQ(J[u"litres"].toDouble(), R.Litres);
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        FPrevious = ApplicationFolder();
+        SetApplicationFolder(Dir.path());
+    }
+    void TearDown() override { SetApplicationFolder(FPrevious); }
+
+    // Saves the sample as the download would, and loads it back here.
+    QString SaveSample(const QDateTime& Time, TTolvikStream& Loaded) {
+        TFixedClock Clock(Time);
+        TTolvikStream Download;
+        Download.ByteValues = SampleBytes();
+        const std::optional<QString> Path = Download.SaveByteFile();
+        EXPECT_TRUE(Path.has_value());
+        TCleanLogs Logs;
+        EXPECT_TRUE(Loaded.LoadByteFile(*Path));
+        return Path.value_or(QString());
+    }
+
+    QTemporaryDir Dir;
+    TCleanLogs Logs;
+
+private:
+    QString FPrevious;
+};
+
+} // namespace
+
+TEST_F(CliTest, DecodeJsonReproducesTheSavedDataSet) {
+    TTolvikStream S;
+    const QString Path = SaveSample(QDateTime(QDate(2010, 1, 5), QTime(9, 30)), S);
+    const TRun Run = RunCli({QStringLiteral("decode"), QStringLiteral("--json"), Path});
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+    QJsonParseError Error;
+    const QJsonDocument Doc = QJsonDocument::fromJson(Run.Out, &Error);
+    ASSERT_EQ(Error.error, QJsonParseError::NoError) << Run.Out.toStdString();
+    ASSERT_TRUE(Doc.isArray());
+    ASSERT_EQ(Doc.array().size(), 1);
+    const QJsonObject J = Doc.array()[0].toObject();
+    EXPECT_EQ(J[u"file"].toString(), Path);
+    EXPECT_EQ(J[u"downloadTime"].toString(), u"2010-01-05T09:30:00"_qs);
+    EXPECT_TRUE(J[u"decoded"].toBool());
+
+    const QJsonObject Settings = J[u"settings"].toObject();
+    EXPECT_EQ(Settings[u"currencySymbol"].toString(), S.CurrencySymbol());
+    EXPECT_EQ(Settings[u"units"].toString(), S.UnitsText());
+    EXPECT_EQ(Settings[u"currentFuelCost"].toInt(), S.CurrentFuelCost());
+    EXPECT_EQ(Settings[u"liquidType"].toString(), S.LiquidTypeText());
+    EXPECT_EQ(Settings[u"co2PerLitre"].toDouble(), S.Co2PerLitre());
+    EXPECT_EQ(Settings[u"tankType"].toString(), S.TankTypeLetter());
+    EXPECT_EQ(Settings[u"tankTypeText"].toString(), S.TankTypeText());
+    EXPECT_EQ(Settings[u"tankHeight"].toInt(), S.TankHeight());
+    EXPECT_EQ(Settings[u"tankWidth"].toInt(), S.TankWidth());
+    EXPECT_EQ(Settings[u"tankLength"].toInt(), S.TankLength());
+    EXPECT_EQ(Settings[u"tankVolume"].toInt(), S.TankVolume());
+    EXPECT_EQ(Settings[u"sensorOffset"].toInt(), S.SensorOffset());
+    EXPECT_EQ(Settings[u"outletHeight"].toInt(), S.OutletHeight());
+    EXPECT_EQ(Settings[u"buzzerEnabled"].toBool(), S.BuzzerEnabled());
+    EXPECT_EQ(Settings[u"setupComplete"].toBool(), S.SetupComplete());
+    EXPECT_EQ(Settings[u"readingStartSlot"].toInt(), S.ReadingStartSlot());
+    const QJsonArray Costs = Settings[u"fuelCosts"].toArray();
+    ASSERT_EQ(Costs.size(), 8);
+    for (int K = 0; K < 8; ++K)
+        EXPECT_EQ(Costs[K].toInt(), S.FuelCost(K));
+    EXPECT_EQ(S.CurrencySymbol(), u"\u20AC"_qs);
+
+    QStringList Summary;
+    for (const QJsonValue& V : J[u"summary"].toArray())
+        Summary << V.toString();
+    EXPECT_EQ(Summary, SettingsSummaryLines(S));
+
+    const QJsonArray Readings = J[u"readings"].toArray();
+    ASSERT_EQ(Readings.size(), static_cast<qsizetype>(S.DayRecords().size()));
+    ASSERT_EQ(Readings.size(), 4); // day 2 empty, day 4 too warm
+    for (qsizetype I = 0; I < Readings.size(); ++I)
+        ExpectReading(Readings[I].toObject(), *S.DayRecords()[static_cast<size_t>(I)].Record);
+
+    EXPECT_EQ(J[u"status"].toArray(),
+              (QJsonArray{u"6 records added"_qs, u"Loaded data file:"_qs + FileNameOnly(Path)}));
+    EXPECT_TRUE(J[u"debug"].toArray().isEmpty());
+}
+
+TEST_F(CliTest, DecodeFailuresAndUsageErrors) {
+    QStringList Bytes = SampleBytes();
+    Bytes[12] = QStringLiteral("x");
+    QDir().mkpath(DataFolder());
+    const QString Bad = DataFolder() + QStringLiteral("b201001051430.dat");
+    ASSERT_TRUE(SaveCompressedLines(Bytes, Bad));
+    const TRun Run = RunCli({QStringLiteral("decode"), QStringLiteral("--json"), Bad});
+    EXPECT_EQ(Run.ExitCode, 1);
+    const QJsonObject J = QJsonDocument::fromJson(Run.Out).array()[0].toObject();
+    EXPECT_FALSE(J[u"decoded"].toBool());
+    EXPECT_EQ(J[u"debug"].toArray(), QJsonArray{u"There was a problem reading byte 12 value:x"_qs});
+    EXPECT_EQ(J[u"status"].toArray().last().toString(), u"Error loading file:b201001051430.dat"_qs);
+    EXPECT_TRUE(Run.Err.contains("There was a problem loading the following data file:"));
+
+    const QStringList Usage[] = {
+        {},
+        {QStringLiteral("nothing")},
+        {QStringLiteral("decode")},
+        {QStringLiteral("decode"), QStringLiteral("--fast"), Bad},
+        {QStringLiteral("decode"), Dir.filePath(QStringLiteral("b201001051431.dat"))},
+        {QStringLiteral("history"), QStringLiteral("--folder")},
+        {QStringLiteral("history"), QStringLiteral("--folder"), Dir.filePath(u"none"_qs)}};
+    for (const QStringList& Arguments : Usage) {
+        const TRun U = RunCli(Arguments);
+        EXPECT_EQ(U.ExitCode, 2) << Arguments.join(u' ').toStdString();
+        EXPECT_EQ(U.Err.count('\n'), 1) << U.Err.toStdString();
+        EXPECT_TRUE(U.Out.isEmpty());
+    }
+}
+
+TEST_F(CliTest, HistoryJsonMergesTheFolder) {
+    TTolvikStream First;
+    TTolvikStream Second;
+    const QString PathA = SaveSample(QDateTime(QDate(2010, 1, 5), QTime(15, 0)), First);
+    const QString PathB = SaveSample(QDateTime(QDate(2010, 1, 7), QTime(15, 0)), Second);
+    const TRun Run =
+        RunCli({QStringLiteral("history"), QStringLiteral("--json"), QStringLiteral("--folder"), Dir.path()});
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+    const QJsonObject J = QJsonDocument::fromJson(Run.Out).object();
+    EXPECT_EQ(J[u"files"].toArray(), (QJsonArray{PathA, PathB}));
+    const QJsonObject Shown = J[u"shown"].toObject();
+    EXPECT_EQ(Shown[u"currencySymbol"].toString(), u"\u20AC"_qs);
+    EXPECT_EQ(Shown[u"fuelCost"].toDouble(), Second.CurrentFuelCost());
+    EXPECT_EQ(Shown[u"tankVolume"].toInt(), 1500);
+
+    // First-listed wins each day it covers; the later download adds its newer days.
+    std::map<qint64, std::pair<const TTolvikDayRecord*, QString>> Days;
+    for (const auto& [Stream, Path] : {std::pair{&First, PathA}, std::pair{&Second, PathB}})
+        for (const TDayRecordEntry& E : Stream->DayRecords())
+            Days.emplace(static_cast<qint64>(E.Record->ReadingDate), std::pair{E.Record.get(), Path});
+    const QJsonArray Readings = J[u"readings"].toArray();
+    ASSERT_EQ(Readings.size(), static_cast<qsizetype>(Days.size()));
+    qsizetype I = 0;
+    for (const auto& [Day, Entry] : Days) {
+        const QJsonObject R = Readings[I++].toObject();
+        ExpectReading(R, *Entry.first);
+        EXPECT_EQ(R[u"source"].toString(), Entry.second);
+    }
+}

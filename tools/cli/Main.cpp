@@ -1,0 +1,86 @@
+#include "app/TApplicationFolder.h"
+#include "tools/cli/TCliCommands.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+// One line per command; a new command is one line here and one declaration in TCliCommands.h.
+const TCliCommand Commands[] = {
+    {"decode", RunDecode, "[--json] FILE..."},
+    {"history", RunHistory, "[--json] [--folder DIR]"},
+};
+
+void PrintUsage() {
+    std::printf("usage:\n");
+    for (const TCliCommand& C : Commands)
+        std::printf("  tolvik-zelmo-cli %s %s\n", C.Name, C.Usage);
+}
+
+} // namespace
+
+int UsageError(const QString& Message) {
+    std::fprintf(stderr, "tolvik-zelmo-cli: %s\n", Message.toUtf8().constData());
+    return 2;
+}
+
+void PrintOut(const QString& Text) {
+    const QByteArray Bytes = Text.toUtf8();
+    std::fwrite(Bytes.constData(), 1, static_cast<size_t>(Bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+bool ParseCliOptions(const QStringList& Arguments, bool AllowFolder, TCliOptions& Options, QString& Error) {
+    bool OptionsEnded = false;
+    for (qsizetype I = 0; I < Arguments.size(); ++I) {
+        const QString& A = Arguments[I];
+        if (OptionsEnded || !A.startsWith(QStringLiteral("--"))) {
+            Options.Operands << A;
+        } else if (A == QStringLiteral("--")) {
+            OptionsEnded = true;
+        } else if (A == QStringLiteral("--json")) {
+            Options.Json = true;
+        } else if (AllowFolder && A == QStringLiteral("--folder")) {
+            if (I + 1 >= Arguments.size()) {
+                Error = QStringLiteral("--folder needs a folder");
+                return false;
+            }
+            Options.Folder = Arguments[++I];
+        } else {
+            Error = QStringLiteral("unknown option: ") + A;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ApplyFolderOption(const TCliOptions& Options, QString& Error) {
+    if (Options.Folder.isEmpty())
+        return true;
+    if (!QFileInfo(Options.Folder).isDir()) {
+        Error = QStringLiteral("no such folder: ") + Options.Folder;
+        return false;
+    }
+    SetApplicationFolder(QFileInfo(Options.Folder).absoluteFilePath());
+    return true;
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication App(argc, argv);
+    // As the program: every file is named from the folder the tool lies in.
+    SetApplicationFolder(QCoreApplication::applicationDirPath());
+    QStringList Arguments = QCoreApplication::arguments().mid(1);
+    if (Arguments.isEmpty())
+        return UsageError(QStringLiteral("no command given (try --help)"));
+    const QString Name = Arguments.takeFirst();
+    if (Name == QStringLiteral("--help") || Name == QStringLiteral("help")) {
+        PrintUsage();
+        return 0;
+    }
+    for (const TCliCommand& C : Commands)
+        if (Name == QLatin1String(C.Name))
+            return C.Run(Arguments);
+    return UsageError(QStringLiteral("unknown command: ") + Name + QStringLiteral(" (try --help)"));
+}

@@ -1,0 +1,87 @@
+#include "app/TProgramLogs.h"
+#include "data/TDownloadFiles.h"
+#include "data/TSettingsSummary.h"
+#include "tools/cli/TCliCommands.h"
+#include "tools/cli/TCliOutput.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+
+namespace {
+
+QChar FirstLetter(const QString& Path) {
+    const QString Name = FileNameOnly(Path);
+    return Name.isEmpty() ? QChar() : Name[0].toLower();
+}
+
+// Loads a file as the history does: by its first letter, the time from its name.
+bool LoadDownload(TTolvikStream& Stream, const QString& Path) {
+    const QChar First = FirstLetter(Path);
+    return First == u'a' ? Stream.LoadRawFile(Path) : Stream.LoadByteFile(Path);
+}
+
+} // namespace
+
+int RunDecode(const QStringList& Arguments) {
+    TCliOptions Options;
+    QString Error;
+    if (!ParseCliOptions(Arguments, false, Options, Error))
+        return UsageError(Error);
+    if (Options.Operands.isEmpty())
+        return UsageError(QStringLiteral("decode needs at least one file"));
+    for (const QString& Path : Options.Operands) {
+        const QChar First = FirstLetter(Path);
+        if (First != u'a' && First != u'b')
+            return UsageError(QStringLiteral("not a download file (A... or b...): ") + Path);
+        if (!QFileInfo(Path).isFile())
+            return UsageError(QStringLiteral("no such file: ") + Path);
+    }
+
+    int Status = 0;
+    QJsonArray Results;
+    QString Text;
+    for (const QString& Path : Options.Operands) {
+        StatusLog().Clear();
+        DebugLog().Clear();
+        TTolvikStream Stream;
+        const bool Decoded = LoadDownload(Stream, Path);
+        if (!Decoded)
+            Status = 1;
+        const QStringList Summary = SettingsSummaryLines(Stream);
+        if (Options.Json) {
+            QJsonArray Readings;
+            for (const TDayRecordEntry& Entry : Stream.DayRecords())
+                Readings.append(ReadingJson(*Entry.Record));
+            Results.append(QJsonObject{
+                {QStringLiteral("file"), Path},
+                {QStringLiteral("downloadTime"), DownloadTimeJson(Stream.DownloadTime)},
+                {QStringLiteral("decoded"), Decoded},
+                {QStringLiteral("settings"), SettingsJson(Stream)},
+                {QStringLiteral("summary"), LinesJson(Summary)},
+                {QStringLiteral("readings"), Readings},
+                {QStringLiteral("status"), LinesJson(StatusMessages())},
+                {QStringLiteral("debug"), LinesJson(DebugLog().Lines())},
+            });
+            continue;
+        }
+        Text += QStringLiteral("File: ") + Path + u'\n';
+        const QJsonValue Time = DownloadTimeJson(Stream.DownloadTime);
+        Text += QStringLiteral("Download time: ") +
+                (Time.isNull() ? QStringLiteral("none") : Time.toString()) + u'\n';
+        Text +=
+            QStringLiteral("Decoded: ") + (Decoded ? QStringLiteral("yes") : QStringLiteral("no")) + u'\n';
+        Text += Summary.join(u'\n') + u'\n';
+        Text += QStringLiteral("Readings: %1\n").arg(Stream.DayRecords().size());
+        Text += ReadingsHeaderText(false) + u'\n';
+        for (const TDayRecordEntry& Entry : Stream.DayRecords())
+            Text += ReadingText(*Entry.Record) + u'\n';
+        for (const QString& Line : DebugLog().Lines())
+            Text += QStringLiteral("Debug: ") + Line + u'\n';
+        Text += u'\n';
+    }
+    if (Options.Json)
+        PrintOut(QString::fromUtf8(QJsonDocument(Results).toJson(QJsonDocument::Indented)));
+    else
+        PrintOut(Text);
+    return Status;
+}

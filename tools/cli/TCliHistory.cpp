@@ -1,0 +1,63 @@
+#include "app/TApplicationFolder.h"
+#include "app/TProgramLogs.h"
+#include "data/TDownloadHistory.h"
+#include "data/TSettingsSummary.h"
+#include "tools/cli/TCliCommands.h"
+#include "tools/cli/TCliOutput.h"
+
+#include <QJsonDocument>
+
+int RunHistory(const QStringList& Arguments) {
+    TCliOptions Options;
+    QString Error;
+    if (!ParseCliOptions(Arguments, true, Options, Error))
+        return UsageError(Error);
+    if (!Options.Operands.isEmpty())
+        return UsageError(QStringLiteral("history takes no files: ") + Options.Operands.first());
+    if (!ApplyFolderOption(Options, Error))
+        return UsageError(Error);
+
+    StatusLog().Clear();
+    DebugLog().Clear();
+    TDownloadHistory& History = DownloadHistory();
+    History.LoadDataInfo(DataFolder());
+    TShownValues Shown;
+    const bool AllDecoded = History.LoadAll(
+        [&](const TTolvikStream& Stream, const QString&, bool) { KeepShownValues(Shown, Stream); });
+    const TDayCollection& Days = History.Days();
+
+    if (Options.Json) {
+        QJsonArray Readings;
+        for (const TDayEntry& Entry : Days.Entries()) {
+            QJsonObject Reading = ReadingJson(*Entry.Record);
+            Reading.insert(QStringLiteral("source"), Entry.Source);
+            Readings.append(Reading);
+        }
+        const QJsonObject Result{
+            {QStringLiteral("files"), LinesJson(History.DownloadFileList())},
+            {QStringLiteral("readings"), Readings},
+            {QStringLiteral("shown"),
+             QJsonObject{{QStringLiteral("currencySymbol"), Shown.ShownCurrencySymbol},
+                         {QStringLiteral("fuelCost"), Shown.ShownFuelCost},
+                         {QStringLiteral("tankVolume"), Shown.ShownTankVolume}}},
+            {QStringLiteral("status"), LinesJson(StatusMessages())},
+            {QStringLiteral("debug"), LinesJson(DebugLog().Lines())},
+        };
+        PrintOut(QString::fromUtf8(QJsonDocument(Result).toJson(QJsonDocument::Indented)));
+    } else {
+        QString Text = QStringLiteral("Data folder: ") + DataFolder() + u'\n';
+        Text += QStringLiteral("Files: %1\n").arg(History.DownloadFileList().size());
+        for (const QString& Path : History.DownloadFileList())
+            Text += Path + u'\n';
+        Text += QStringLiteral("Readings: %1\n").arg(Days.Count());
+        Text += ReadingsHeaderText(true) + u'\n';
+        for (const TDayEntry& Entry : Days.Entries())
+            Text += ReadingText(*Entry.Record, Entry.Source) + u'\n';
+        Text += QStringLiteral("Shown: currency %1, fuel cost %2, tank volume %3\n")
+                    .arg(Shown.ShownCurrencySymbol)
+                    .arg(Shown.ShownFuelCost)
+                    .arg(Shown.ShownTankVolume);
+        PrintOut(Text);
+    }
+    return AllDecoded ? 0 : 1;
+}
