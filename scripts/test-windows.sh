@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(cmake ninja-build googletest g++-mingw-w64-x86-64 wine)
+PACKAGES=(cmake ninja-build googletest g++-mingw-w64-x86-64 wine socat)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -27,12 +27,29 @@ echo "== Windows platform layer: tests under Wine =="
 unset DISPLAY WAYLAND_DISPLAY
 export WINEDEBUG=-all WINEARCH=win64
 export WINEPREFIX="$PWD/build-win/wine-prefix"
-stop_wine() { wineserver -k 2>/dev/null || true; }
+echo_pid=""
+stop_wine() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$echo_pid" ] && kill "$echo_pid" 2>/dev/null || true
+}
 stop_wine
 rm -rf "$WINEPREFIX"
 trap stop_wine EXIT
 timeout 300 wineboot -u >/dev/null 2>&1
 timeout 120 wineserver -w
+
+# COM5 is one end of a pseudo-terminal pair; on the other end a Linux process echoes.
+com_link="$PWD/build-win/com5-pty"
+rm -f "$com_link"
+socat pty,raw,echo=0,link="$com_link" SYSTEM:cat 2>/dev/null &
+echo_pid=$!
+for _ in $(seq 50); do [ -e "$com_link" ] && break; sleep 0.1; done
+if [ -e "$com_link" ]; then
+    ln -sfn "$com_link" "$WINEPREFIX/dosdevices/com5"
+    export TOLVIK_TEST_COM_PORT=COM5
+else
+    echo "No pseudo-terminal for COM5: the COM port test will be skipped"
+fi
 # A persistent server makes every test start quickly. Wine's own background processes
 # start with the first program: start them here, away from ctest's output pipes, which
 # they would otherwise hold open.
