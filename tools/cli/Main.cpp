@@ -11,6 +11,8 @@ namespace {
 const TCliCommand Commands[] = {
     {"decode", RunDecode, "[--json] FILE..."},
     {"history", RunHistory, "[--json] [--folder DIR]"},
+    {"download", RunDownload, "[--port NAME] [--folder DIR] [--json]"},
+    {"ports", RunPorts, "[--json] [--folder DIR]"},
 };
 
 void PrintUsage() {

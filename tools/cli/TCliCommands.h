@@ -14,6 +14,9 @@ struct TCliCommand {
 
 int RunDecode(const QStringList& Arguments);
 int RunHistory(const QStringList& Arguments);
+// The device link: a download from the monitor, and the port discovery's view.
+int RunDownload(const QStringList& Arguments);
+int RunPorts(const QStringList& Arguments);
 
 // Writes "tolvik-zelmo-cli: Message" to stderr and returns 2.
 int UsageError(const QString& Message);

@@ -1,0 +1,66 @@
+#include "app/ETolvikError.h"
+#include "app/TApplicationFolder.h"
+#include "data/TMemIni.h"
+#include "device/TMonitorState.h"
+#include "device/TPortDiscovery.h"
+#include "tools/cli/TCliCommands.h"
+#include "tools/cli/TCliOutput.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+// The system's serial ports, the devices discovery looks at, and what discovery makes of
+// them with config.ini; the port is not opened.
+int RunPorts(const QStringList& Arguments) {
+    TCliOptions Options;
+    QString Error;
+    if (!ParseCliOptions(Arguments, true, Options, Error) || !ApplyFolderOption(Options, Error))
+        return UsageError(Error);
+    if (!Options.Operands.isEmpty())
+        return UsageError(QStringLiteral("ports takes no operands"));
+
+    const std::unique_ptr<TSerialCatalog> Catalog = CreateSystemSerialCatalog();
+    const TMemIni Config = ReadIniFile(ApplicationFolder() + QStringLiteral("config.ini"));
+    const QStringList Ports = Catalog->SerialPorts();
+    QStringList Captions;
+    TPortDiscovery Discovery;
+    QString Problem;
+    try {
+        Captions = Catalog->DeviceCaptions();
+        Discovery = DiscoverPort(Config, *Catalog);
+    } catch (const ETolvikError& E) {
+        Problem = E.Message();
+    }
+    SetMonitorFound(Discovery.Found);
+    SetMonitorPort(Discovery.Port);
+    const QString Forced = Config.ReadString(QStringLiteral("General"), QStringLiteral("Port"));
+
+    if (Options.Json) {
+        QJsonObject Result{
+            {QStringLiteral("ports"), LinesJson(Ports)},
+            {QStringLiteral("devices"), LinesJson(Captions)},
+            {QStringLiteral("forcedPort"), Forced.isEmpty() ? QJsonValue() : QJsonValue(Forced)},
+            {QStringLiteral("found"), Discovery.Found},
+            {QStringLiteral("port"), Discovery.Port.isEmpty() ? QJsonValue() : QJsonValue(Discovery.Port)},
+            {QStringLiteral("forced"), Discovery.Forced},
+            {QStringLiteral("connection"), ConnectionLineText()},
+            {QStringLiteral("error"), Problem.isEmpty() ? QJsonValue() : QJsonValue(Problem)},
+        };
+        PrintOut(QString::fromUtf8(QJsonDocument(Result).toJson(QJsonDocument::Indented)));
+    } else {
+        QString Text = QStringLiteral("Serial ports:\n");
+        for (const QString& P : Ports)
+            Text += QStringLiteral("  ") + P + u'\n';
+        Text += QStringLiteral("Devices:\n");
+        for (const QString& C : Captions)
+            Text += QStringLiteral("  ") + C + u'\n';
+        Text +=
+            QStringLiteral("Forced port: ") + (Forced.isEmpty() ? QStringLiteral("none") : Forced) + u'\n';
+        if (!Problem.isEmpty())
+            Text += QStringLiteral("Error: ") + Problem + u'\n';
+        Text += ConnectionLineText() +
+                (Discovery.Forced ? QStringLiteral(" (forced in config.ini)") : QString()) + u'\n';
+        PrintOut(Text);
+    }
+    return Problem.isEmpty() ? 0 : 1;
+}
