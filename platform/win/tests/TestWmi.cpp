@@ -3,6 +3,9 @@
 #include "TWine.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <objbase.h>
 
 namespace {
 
@@ -12,10 +15,23 @@ TEST(Wmi, QueryReturnsOneTextPerObject) {
     EXPECT_FALSE(Texts.front().empty());
 }
 
+TEST(Wmi, PlugAndPlayDevicesAreListed) {
+    const auto Ids = QueryWmiTexts(WmiDeviceNamespace, "Select * From Win32_PnPEntity", "DeviceId");
+    ASSERT_FALSE(Ids.empty());
+    for (const std::string& Id : Ids)
+        EXPECT_FALSE(Id.empty());
+}
+
 TEST(Wmi, ObjectsWithoutTheTextPropertyArePassedOver) {
-    // Every operating system object has this one, but it is not text.
+    // One object, but without the property: passed over, not an error.
     EXPECT_TRUE(
         QueryWmiTexts(WmiDeviceNamespace, "Select * From Win32_OperatingSystem", "NoSuchProperty").empty());
+}
+
+TEST(Wmi, WorksOnAThreadAlreadyInAnotherApartment) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    EXPECT_EQ(QueryWmiTexts(WmiDeviceNamespace, "Select * From Win32_OperatingSystem", "Caption").size(), 1u);
+    CoUninitialize();
 }
 
 TEST(Wmi, ConnectionFailureIsPassedOn) {
