@@ -3,7 +3,7 @@
 #include "app/TNumberText.h"
 
 #include <QHash>
-#include <QList>
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -82,10 +82,15 @@ QStringList JoinDumpLines(const QStringList& DumpLines) {
         Text += QStringLiteral("\r\n");
     }
 
-    // Every comma with at least four digits before it, indexed by each number whose
-    // pattern it ends: the last four digits, and longer runs that start with a non-zero digit.
+    // Every comma with at least four digits before it, listed under each number whose
+    // pattern it ends: the last four digits, and longer runs that start with a non-zero
+    // digit. Sorted by number, then by place in the text.
+    struct TCandidate {
+        std::int64_t Number;
+        qsizetype Site;
+    };
     std::vector<TCommaSite> Sites;
-    QHash<std::int64_t, QList<qsizetype>> SitesByNumber;
+    std::vector<TCandidate> Candidates;
     const qsizetype Size = Text.size();
     for (qsizetype I = 0; I < Size; ++I) {
         if (Text[I] != u',')
@@ -104,17 +109,20 @@ QStringList JoinDumpLines(const QStringList& DumpLines) {
             Value += Digit * Scale;
             Scale *= 10;
             if (K == 4 || (K > 4 && Digit != 0))
-                SitesByNumber[Value].append(SiteIndex);
+                Candidates.push_back({Value, SiteIndex});
         }
     }
+    std::sort(Candidates.begin(), Candidates.end(), [](const TCandidate& A, const TCandidate& B) {
+        return A.Number != B.Number ? A.Number < B.Number : A.Site < B.Site;
+    });
 
     auto Follows = [&](const TCommaSite& Site, QStringView After) {
         return QStringView(Text).mid(Site.Position + 1, After.size()) == After;
     };
-    // The three replacements of one number, each taking the first comma still unjoined.
-    auto JoinFirst = [&](const QList<qsizetype>& Candidates, QStringView After) {
-        for (const qsizetype S : Candidates) {
-            TCommaSite& Site = Sites[static_cast<size_t>(S)];
+    // One of a number's three replacements: the first of its commas still unjoined.
+    auto JoinFirst = [&](size_t From, size_t To, QStringView After) {
+        for (size_t C = From; C < To; ++C) {
+            TCommaSite& Site = Sites[static_cast<size_t>(Candidates[C].Site)];
             if (Site.Removed < 0 && Follows(Site, After)) {
                 Site.Removed = static_cast<int>(After.size());
                 return;
@@ -123,24 +131,24 @@ QStringList JoinDumpLines(const QStringList& DumpLines) {
     };
 
     int Misses = 0;
+    size_t Next = 0;
     for (std::int64_t N = 0; Misses <= JoinMissLimit; ++N) {
-        const auto Found = SitesByNumber.constFind(N);
+        while (Next < Candidates.size() && Candidates[Next].Number < N)
+            ++Next;
+        size_t End = Next;
         bool Present = false;
-        if (Found != SitesByNumber.constEnd()) {
-            for (const qsizetype S : *Found)
-                if (Sites[static_cast<size_t>(S)].Removed < 0) {
-                    Present = true;
-                    break;
-                }
+        while (End < Candidates.size() && Candidates[End].Number == N) {
+            Present = Present || Sites[static_cast<size_t>(Candidates[End].Site)].Removed < 0;
+            ++End;
         }
         if (!Present) {
             ++Misses;
             continue;
         }
         Misses = 0;
-        JoinFirst(*Found, u"\r\n");
-        JoinFirst(*Found, u"\r");
-        JoinFirst(*Found, u"");
+        JoinFirst(Next, End, u"\r\n");
+        JoinFirst(Next, End, u"\r");
+        JoinFirst(Next, End, u"");
     }
 
     QString Joined;
