@@ -41,6 +41,8 @@ void TQtSerialTransport::ApplyLineSettings(const TLineSettings& Settings) {
 void TQtSerialTransport::Open() {
     if (FPort->isOpen())
         return;
+    if (FPort->portName().isEmpty())
+        throw ETolvikError(QStringLiteral("No serial port has been found for the Tolvik Zelmo."));
     FOpening = true;
     const bool Opened = FPort->open(QIODevice::ReadWrite);
     FOpening = false;

@@ -1,5 +1,6 @@
 #include "device/TRequestPacket.h"
 
+#include <algorithm>
 #include <cmath>
 
 int SetBit(int Value, int Bit) {
@@ -42,11 +43,10 @@ TByteList BuildRequestPacket(std::uint16_t StartPos, std::uint16_t EndPos, const
     TByteList Bytes{0x53, 0x49, (Length >> 8) & 0xFF, Length & 0xFF, 1, 0, 0, 0, 0};
     if (RequestTime > 0) {
         Bytes[5] = SetBit(Bytes[5], 0);
-        // The time of day to the second, rounded the way the clock shows it.
+        // The time of day to the millisecond, then whole seconds as a clock shows them.
         const double Fraction = RequestTime - std::floor(RequestTime);
-        int Seconds = static_cast<int>(std::llround(Fraction * 86400.0));
-        if (Seconds >= 86400)
-            Seconds = 86399;
+        const long long Milliseconds = std::min(std::llround(Fraction * 86400000.0), 86399999LL);
+        const int Seconds = static_cast<int>(Milliseconds / 1000);
         Bytes[6] = Seconds / 3600;
         Bytes[7] = (Seconds / 60) % 60;
         Bytes[8] = Seconds % 60;

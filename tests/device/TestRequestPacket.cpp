@@ -58,6 +58,10 @@ TEST(RequestPacket, DataFlagsAndTime) {
     const TByteList All = BuildRequestPacket(0, 500, {1}, true, true, Time);
     EXPECT_EQ(All[5], 0x0F);
     EXPECT_EQ(All.mid(6, 3), (TByteList{14, 30, 15}));
+    // Parts of a second do not carry into the next second.
+    const TDateTime AlmostMidnight = *EncodeDateTime(2010, 1, 5, 23, 59, 59) + 0.7 / 86400.0;
+    EXPECT_EQ(BuildRequestPacket(0, 500, {}, false, false, AlmostMidnight).mid(6, 3),
+              (TByteList{23, 59, 59}));
     EXPECT_EQ(BuildRequestPacket(0, 500, {}, true, true)[5], 0x0A);
     EXPECT_EQ(BuildRequestPacket(0, 500, {}, true, false)[5], 0x08);
 
