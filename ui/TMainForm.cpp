@@ -1,6 +1,8 @@
 #include "ui/TMainForm.h"
 
+#include "app/TApplicationFolder.h"
 #include "app/TProgramLogs.h"
+#include "app/TShellLauncher.h"
 #include "device/TMonitorState.h"
 #include "ui/TDownloadLink.h"
 #include "ui/TImageButton.h"
@@ -146,7 +148,7 @@ void TMainForm::actCustomExecute() {
     PagesMain->setCurrentWidget(tabBrisquay);
 }
 
-void TMainForm::actFirmwareExecute() {}
+void TMainForm::actFirmwareExecute() { ShellOpen(ApplicationFolder() + QStringLiteral("firmware.exe")); }
 
 void TMainForm::btnDownloadAutoClick() {
     prgDownload->setValue(0);

@@ -41,8 +41,9 @@ public:
     void LoadDataInfo();
     void LoadAll();
 
-    const QStringList& DownloadFileList() const { return FDownloadFileList; }
-    double ShownFuelCost() const { return FShownFuelCost; }
+    // The paths of chkLoadList's items, in its order.
+    const QStringList& DownloadFileList() const;
+    double ShownFuelCost() const;
     const TAxisBounds& LeftAxis() const { return FLeftAxis; }
     QString StatusPanelText(int Panel) const;
 
@@ -138,8 +139,6 @@ private:
     TLogMemo* memDebug = nullptr;
     QLabel* FStatusPanels[4] = {};
 
-    QStringList FDownloadFileList;
-    double FShownFuelCost = 0;
     TAxisBounds FLeftAxis;
 };
 

@@ -1,8 +1,8 @@
 // The Load Data page and the settings summary of the loaded downloads.
 #include "ui/TMainForm.h"
 
-#include "data/TTolvikStream.h"
-#include "ui/TShownValues.h"
+#include "data/TDownloadHistory.h"
+#include "data/TSettingsSummary.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -10,18 +10,33 @@
 #include <QToolButton>
 
 void TMainForm::LoadDataInfo() {
-    FDownloadFileList.clear();
     chkLoadList->clear();
+    for (const TDownloadItem& Item : DownloadHistory().LoadDataInfo(DataFolder())) {
+        auto* Entry = new QListWidgetItem(Item.Text, chkLoadList);
+        Entry->setFlags(Entry->flags() | Qt::ItemIsUserCheckable);
+        Entry->setCheckState(Qt::Checked);
+        Entry->setToolTip(Item.Path);
+    }
 }
 
-void TMainForm::LoadAll() {}
+const QStringList& TMainForm::DownloadFileList() const { return DownloadHistory().DownloadFileList(); }
+
+void TMainForm::LoadAll() {
+    QList<bool> Ticked;
+    for (int I = 0; I < chkLoadList->count(); ++I)
+        Ticked << (chkLoadList->item(I)->checkState() == Qt::Checked);
+    DownloadHistory().LoadAll([this](const TTolvikStream& Stream, const QString&, bool) { UpdateDisplay(Stream); },
+                              Ticked);
+}
 
 void TMainForm::UpdateDisplay(const TTolvikStream& Stream) {
     FLeftAxis.SetFixed(0, Stream.TankVolume());
-    FShownFuelCost = Stream.CurrentFuelCost();
-    SetShownTankVolume(Stream.TankVolume());
-    SetShownCurrencySymbol(Stream.CurrencySymbol());
+    KeepShownValues(ShownValues(), Stream);
+    for (const QString& Line : SettingsSummaryLines(Stream))
+        memSettings->appendPlainText(Line);
 }
+
+double TMainForm::ShownFuelCost() const { return ShownValues().ShownFuelCost; }
 
 void TMainForm::rbLoadSelectClick() {
     const bool Choose = rbLoadSelect->isChecked();

@@ -6,7 +6,7 @@
 #include "support/TTestSupport.h"
 #include "ui/TDownloadLink.h"
 #include "ui/TMainForm.h"
-#include "ui/TShownValues.h"
+#include "data/TSettingsSummary.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -71,14 +71,14 @@ protected:
         SetApplicationFolder(Folder.path());
         SetMonitorFound(false);
         SetMonitorPort(QString());
-        ResetShownValues();
+        ShownValues() = TShownValues();
     }
     ~TMainFormTest() override {
         Window.reset();
         SetApplicationFolder(QString());
         SetMonitorFound(false);
         SetMonitorPort(QString());
-        ResetShownValues();
+        ShownValues() = TShownValues();
     }
     void StoreDownload(const QString& Name, const TDemoSettings& Settings) {
         QDir().mkpath(DataFolder());

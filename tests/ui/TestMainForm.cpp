@@ -186,8 +186,8 @@ TEST_F(TMainFormTest, WithoutADataFolderStartUpEndsWithNoDataDownloaded) {
     EXPECT_EQ(Find<QListWidget>("chkLoadList")->count(), 0);
     EXPECT_TRUE(W.DownloadFileList().isEmpty());
     EXPECT_TRUE(Find<QPlainTextEdit>("memSettings")->toPlainText().isEmpty());
-    EXPECT_EQ(ShownCurrencySymbol(), QStringLiteral("£"));
-    EXPECT_EQ(ShownTankVolume(), 0);
+    EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("£"));
+    EXPECT_EQ(ShownValues().ShownTankVolume, 0);
     EXPECT_EQ(W.ShownFuelCost(), 0);
     EXPECT_TRUE(Messages.Messages.isEmpty());
 }
