@@ -211,9 +211,9 @@ QWidget* TMainForm::CreateDownloadPage() {
 
     auto* Panel2 = Named(new QWidget(tabDownload), QStringLiteral("Panel2"));
     Panel2->setFixedHeight(137);
-    auto* Grid = new QGridLayout(Panel2);
-    Grid->setContentsMargins(16, 8, 16, 8);
-    Grid->setHorizontalSpacing(16);
+    auto* Rows = new QVBoxLayout(Panel2);
+    Rows->setContentsMargins(16, 8, 16, 8);
+    Rows->setSpacing(4);
     btnDownloadAuto = Named(new QToolButton(Panel2), QStringLiteral("btnDownloadAuto"));
     btnDownloadAuto->setFixedSize(161, 65);
     btnDownloadAuto->setText(QStringLiteral("  Download      "));
@@ -233,9 +233,13 @@ QWidget* TMainForm::CreateDownloadPage() {
     prgDownload->setRange(0, 5);
     prgDownload->setValue(0);
     prgDownload->setFormat(QStringLiteral("Block %v of %m"));
-    prgDownload->setMaximumWidth(360);
+    prgDownload->setFixedWidth(360);
+    // Hidden until a download runs, without the page's layout jumping when it shows.
+    QSizePolicy BarPolicy = prgDownload->sizePolicy();
+    BarPolicy.setRetainSizeWhenHidden(true);
+    prgDownload->setSizePolicy(BarPolicy);
     prgDownload->setVisible(false);
-    DownloadText->addWidget(prgDownload);
+    DownloadText->addWidget(prgDownload, 0, Qt::AlignLeft);
 
     btnLaunchTroubleshooter = Named(new QToolButton(Panel2), QStringLiteral("btnLaunchTroubleshooter"));
     btnLaunchTroubleshooter->setFixedSize(161, 54);
@@ -246,15 +250,20 @@ QWidget* TMainForm::CreateDownloadPage() {
     btnLaunchTroubleshooter->setEnabled(false);
     connect(btnLaunchTroubleshooter, &QToolButton::clicked, this, &TMainForm::btnLaunchTroubleshooterClick);
 
-    Grid->addWidget(btnDownloadAuto, 0, 0);
-    Grid->addLayout(DownloadText, 0, 1);
-    Grid->addWidget(btnLaunchTroubleshooter, 1, 0);
-    Grid->addWidget(
+    auto* DownloadRow = new QHBoxLayout;
+    DownloadRow->setSpacing(16);
+    DownloadRow->addWidget(btnDownloadAuto);
+    DownloadRow->addLayout(DownloadText, 1);
+    Rows->addLayout(DownloadRow);
+    auto* TroubleRow = new QHBoxLayout;
+    TroubleRow->setSpacing(16);
+    TroubleRow->addWidget(btnLaunchTroubleshooter);
+    TroubleRow->addWidget(
         WrappedLabel(QStringLiteral("Use this option if your Tolvik Zelmo is currently connected to your "
                                     "PC but you are still having a problem downloading data"),
                      Panel2),
-        1, 1);
-    Grid->setColumnStretch(1, 1);
+        1);
+    Rows->addLayout(TroubleRow);
     PageLayout->addWidget(Panel2);
 
     auto* Panel7 = Named(new QLabel(QStringLiteral("Status"), tabDownload), QStringLiteral("Panel7"));

@@ -5,7 +5,9 @@
 #include "tools/sim/TSimImage.h"
 #include "tools/sim/TSimMonitor.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 QByteArray Request(int Start, int End) {
@@ -107,4 +109,35 @@ TEST(SimulatedMonitor, InjectedFaults) {
 
 TEST(SimulatedMonitor, ImageFromAByteFile) {
     EXPECT_FALSE(ImageFromByteFile("/nonexistent/b202601051430.dat").has_value());
+}
+
+TEST(SimulatedMonitor, EarlierDemoDownloadsAgreeWithTheLaterOneOnEveryCommonDay) {
+    TCleanLogs Logs;
+    TRecordingMessageSink Messages;
+    QTemporaryDir Dir;
+    const QDateTime Now(QDate(2026, 12, 11), QTime(10, 0));
+    const auto Written = WriteDemoDownloads(Dir.filePath(QStringLiteral("data")), Now);
+    ASSERT_TRUE(Written.has_value());
+    ASSERT_EQ(Written->size(), 2);
+    EXPECT_TRUE(Written->at(0).endsWith(QStringLiteral("b202610161000.dat")));
+
+    // The monitor as it is today, against the one of four weeks ago.
+    TTolvikStream Today;
+    for (char Byte : DemoYearImage())
+        Today.ByteValues << QString::number(static_cast<std::uint8_t>(Byte));
+    Today.DownloadTime = DateTimeFromQDateTime(Now);
+    ASSERT_TRUE(Today.DecodeBytes());
+    TTolvikStream Earlier;
+    ASSERT_TRUE(Earlier.LoadByteFile(Written->at(1)));
+    ASSERT_EQ(Earlier.DayRecords().size(), size_t(SimDemoDays - 28));
+    EXPECT_EQ(Earlier.CurrentFuelCost(), Earlier.DayRecords().front().Record->FuelPrice);
+    std::map<double, const TTolvikDayRecord*> ByDate;
+    for (const auto& Entry : Today.DayRecords())
+        ByDate[Entry.Record->ReadingDate] = Entry.Record.get();
+    for (const auto& Entry : Earlier.DayRecords()) {
+        const TTolvikDayRecord* Same = ByDate.at(Entry.Record->ReadingDate);
+        EXPECT_EQ(Same->Level, Entry.Record->Level);
+        EXPECT_EQ(Same->TempF, Entry.Record->TempF);
+    }
+    EXPECT_TRUE(Messages.Messages.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "tools/sim/TSimMonitor.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QStringList>
 
@@ -28,6 +29,7 @@ void StopOnSignal(int) {
 const char* const Usage =
     "usage: tolvik-zelmo-sim [--image B-FILE] [--link PATH] [--baud N] [--damage N[xK]] [--drop N[xK]]\n"
     "                        [--noise N[xK]] [--hangup N] [--silent] [--quiet]\n"
+    "       tolvik-zelmo-sim --write-demo-downloads DATA-FOLDER\n"
     "Prints the pseudo-terminal's path on the first line of standard output, then answers\n"
     "requests until stopped. N counts requests from 1; K is how many in a row (default 1).\n"
     "--baud 0 sends without pacing (default 115200).\n";
@@ -108,6 +110,16 @@ int main(int argc, char** argv) {
             Faults.Silent = true;
         else if (A == QLatin1String("--quiet"))
             Quiet = true;
+        else if (A == QLatin1String("--write-demo-downloads")) {
+            const auto Written = WriteDemoDownloads(Value(), QDateTime::currentDateTime());
+            if (!Written) {
+                std::fprintf(stderr, "tolvik-zelmo-sim: cannot write the demo downloads\n");
+                return 1;
+            }
+            for (const QString& Path : *Written)
+                std::printf("%s\n", qPrintable(Path));
+            return 0;
+        }
         else {
             std::fputs(Usage, A == QLatin1String("--help") ? stdout : stderr);
             return A == QLatin1String("--help") ? 0 : 2;

@@ -1,6 +1,10 @@
 #include "tools/sim/TSimImage.h"
 
 #include "data/TCompressedLines.h"
+#include "data/TDownloadFiles.h"
+
+#include <QDateTime>
+#include <QDir>
 
 #include <QStringList>
 #include <cmath>
@@ -96,4 +100,35 @@ std::optional<QByteArray> ImageFromByteFile(const QString& FileName) {
             Put(Image, I, Value);
     }
     return Image;
+}
+
+QByteArray ImageDaysEarlier(const QByteArray& Image, int Days) {
+    QByteArray Earlier = Image;
+    const int Readings = (SimImageSize - SimReadingsAddress) / 3;
+    for (int Day = 1; Day <= Readings; ++Day) {
+        const int To = SimReadingsAddress + 3 * (Day - 1);
+        const int From = To + 3 * Days;
+        for (int I = 0; I < 3; ++I)
+            Earlier[To + I] = From + 2 < SimImageSize ? Image[From + I] : '\0';
+    }
+    Put(Earlier, 21, (static_cast<unsigned char>(Earlier[SimReadingsAddress + 1]) >> 4) & 0x07);
+    return Earlier;
+}
+
+std::optional<QStringList> WriteDemoDownloads(const QString& DataFolder, const QDateTime& Now) {
+    if (!QDir().mkpath(DataFolder))
+        return std::nullopt;
+    const QByteArray Year = DemoYearImage();
+    QStringList Written;
+    for (int Weeks : {8, 4}) {
+        const QByteArray Image = ImageDaysEarlier(Year, Weeks * 7);
+        QStringList Lines;
+        for (char Byte : Image)
+            Lines.append(QString::number(static_cast<unsigned char>(Byte)));
+        const QString Path = QDir(DataFolder).filePath(ByteFileName(Now.addDays(-7 * Weeks)));
+        if (!SaveCompressedLines(Lines, Path))
+            return std::nullopt;
+        Written.append(Path);
+    }
+    return Written;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -20,3 +22,12 @@ std::optional<QByteArray> ImageFromByteFile(const QString& FileName);
 // Where the demo's readings and settings sit, for the tests.
 constexpr int SimDemoDays = 210;
 constexpr int SimReadingsAddress = 650;
+
+// The image the same monitor held Days days earlier: every reading moved Days places
+// towards the oldest end, the newest Days days not yet recorded, and the price in force
+// that of its newest reading.
+QByteArray ImageDaysEarlier(const QByteArray& Image, int Days);
+
+// Writes the demo year as the monitor held it 8 and 4 weeks before Now into DataFolder,
+// as b-files named by those times. The written paths, or nothing when a file could not be written.
+std::optional<QStringList> WriteDemoDownloads(const QString& DataFolder, const QDateTime& Now);
