@@ -206,3 +206,48 @@ TEST_F(TMainFormTest, TheLoadDataChoiceEnablesTheListAndApply) {
     EXPECT_FALSE(List->isEnabled());
     EXPECT_FALSE(Apply->isEnabled());
 }
+
+TEST_F(TMainFormTest, ThreeStoredDownloadsGiveThreeSettingsBlocksAndKeepTheLastOnesValues) {
+    TDemoSettings First;
+    TDemoSettings Second;
+    Second.Currency = 2;
+    Second.Volume = 1500;
+    TDemoSettings Third;
+    Third.Currency = 0;
+    Third.Volume = 2500;
+    Third.FuelPrice = 61;
+    StoreDownload(QStringLiteral("b201001051430.dat"), First);
+    StoreDownload(QStringLiteral("b201002051430.dat"), Second);
+    StoreDownload(QStringLiteral("b201003051430.dat"), Third);
+    TMainForm& W = Start();
+
+    const QStringList Lines = Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n');
+    ASSERT_EQ(Lines.size(), 42);
+    EXPECT_EQ(Lines[0], QString::fromUtf8("Currency: £"));
+    EXPECT_EQ(Lines[14], QString::fromUtf8("Currency: €"));
+    EXPECT_EQ(Lines[28], QStringLiteral("Currency: $"));
+    EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("$"));
+    EXPECT_EQ(ShownValues().ShownTankVolume, 2500);
+    EXPECT_EQ(W.ShownFuelCost(), 61);
+    EXPECT_EQ(W.LeftAxis().Maximum, 2500);
+    EXPECT_EQ(Find<QListWidget>("chkLoadList")->count(), 3);
+    EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: No data downloaded"));
+}
+
+TEST_F(TMainFormTest, ADownloadWithFailedVolumeBytesDoesNotStopTheOthers) {
+    StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+    // Settings bytes 12 and 13 are not numbers: the volume reads as negative.
+    QStringList Broken = DemoByteValues(TDemoSettings());
+    Broken[12] = QStringLiteral("x");
+    Broken[13] = QStringLiteral("y");
+    ASSERT_TRUE(SaveCompressedLines(Broken, DataFolder() + QStringLiteral("b201002051430.dat")));
+    StoreDownload(QStringLiteral("b201003051430.dat"), TDemoSettings());
+    TMainForm& W = Start();
+
+    EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 42);
+    EXPECT_EQ(ShownValues().ShownTankVolume, 1000);
+    EXPECT_GE(W.LeftAxis().Maximum, W.LeftAxis().Minimum);
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_TRUE(Messages.Messages[0].Text.startsWith(QStringLiteral("There was a problem loading the following data file:\r\r")));
+    EXPECT_TRUE(StatusLog().Lines().contains(QStringLiteral("Monday 9:05: Error loading file:b201002051430.dat")));
+}
