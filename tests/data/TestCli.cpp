@@ -4,6 +4,7 @@
 #include "data/TDownloadFiles.h"
 #include "data/TSettingsSummary.h"
 #include "support/TTestSupport.h"
+#include "support/TProgramRun.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -16,26 +17,9 @@
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
+using TRun = TProgramRun;
 
-TRun RunCli(const QStringList& Arguments) {
-    QProcess P;
-    P.start(QStringLiteral(TOLVIK_CLI_PATH), Arguments);
-    TRun R;
-    if (!P.waitForFinished(30000)) {
-        P.kill();
-        P.waitForFinished();
-        return R;
-    }
-    R.ExitCode = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
-    R.Out = P.readAllStandardOutput();
-    R.Err = P.readAllStandardError();
-    return R;
-}
+TRun RunCli(const QStringList& Arguments) { return RunProgram(QStringLiteral(TOLVIK_CLI_PATH), Arguments); }
 
 // A download with every kind of setting and a few readings, some not kept.
 QStringList SampleBytes() {

@@ -1,6 +1,7 @@
 #include "TSimProcess.h"
 #include "data/TCompressedLines.h"
 #include "tools/sim/TSimImage.h"
+#include "support/TProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +19,8 @@ struct TRun {
 };
 
 TRun RunCli(const QStringList& Arguments) {
-    QProcess Cli;
-    Cli.start(QStringLiteral(TOLVIK_CLI_PATH), Arguments);
-    TRun Run;
-    if (!Cli.waitForFinished(30000)) {
-        Cli.kill();
-        Cli.waitForFinished();
-        return Run;
-    }
-    Run.Exit = Cli.exitCode();
-    Run.Json = QJsonDocument::fromJson(Cli.readAllStandardOutput()).object();
-    return Run;
+    const TProgramRun Run = RunProgram(QStringLiteral(TOLVIK_CLI_PATH), Arguments);
+    return {Run.ExitCode, QJsonDocument::fromJson(Run.Out).object()};
 }
 } // namespace
 
