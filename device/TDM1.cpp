@@ -15,6 +15,21 @@
 
 namespace {
 TDM1* GDM1 = nullptr;
+
+QString ReplyProblemText(TReplyProblem Problem) {
+    switch (Problem) {
+    case TReplyProblem::BadChecksum:
+        return QStringLiteral("bad checksum");
+    case TReplyProblem::BeyondLastAddress:
+        return QStringLiteral("data beyond address 4999");
+    case TReplyProblem::WrongBlock:
+        return QStringLiteral("not the block asked for");
+    case TReplyProblem::BadHeader:
+    case TReplyProblem::None:
+        break;
+    }
+    return QStringLiteral("malformed header");
+}
 } // namespace
 
 TDM1* DM1() {
@@ -188,23 +203,8 @@ void TDM1::AutoReadBlock(int BlockNo, qint64 Count) {
     AddDebug(QStringLiteral("Count:") + QString::number(Count));
 
     const TReplyCheck Check = CheckReply(Reply, FRequestStart);
-    switch (Check.Problem) {
-    case TReplyProblem::None:
-        break;
-    case TReplyProblem::BadChecksum:
-        AddDebug(QStringLiteral("Reply rejected: bad checksum"));
-        RejectReply();
-        return;
-    case TReplyProblem::BadHeader:
-        AddDebug(QStringLiteral("Reply rejected: malformed header"));
-        RejectReply();
-        return;
-    case TReplyProblem::BeyondLastAddress:
-        AddDebug(QStringLiteral("Reply rejected: data beyond address 4999"));
-        RejectReply();
-        return;
-    case TReplyProblem::WrongBlock:
-        AddDebug(QStringLiteral("Reply rejected: not the block asked for"));
+    if (Check.Problem != TReplyProblem::None) {
+        AddDebug(QStringLiteral("Reply rejected: ") + ReplyProblemText(Check.Problem));
         RejectReply();
         return;
     }
