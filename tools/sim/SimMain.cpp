@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <chrono>
@@ -148,7 +149,9 @@ int main(int argc, char** argv) {
     }
     // Our own slave descriptor stays open, so the line survives the program closing its port.
     if (!LinkPath.isEmpty()) {
-        QFile::remove(LinkPath);
+        // Replace a link left by an earlier run, never a real file.
+        if (QFileInfo(LinkPath).isSymLink())
+            QFile::remove(LinkPath);
         if (::symlink(Name, QFile::encodeName(LinkPath).constData()) != 0)
             std::perror("tolvik-zelmo-sim: symlink");
     }
