@@ -2,6 +2,8 @@
 
 #include "app/TApplicationFolder.h"
 #include "data/TCompressedLines.h"
+#include "data/TDayCollection.h"
+#include "data/TSettingsSummary.h"
 #include "device/TMonitorState.h"
 #include "support/TTestSupport.h"
 #include "ui/TDownloadLink.h"
