@@ -103,29 +103,28 @@ bool ReportLoad(bool Decoded, const QString& FileName) {
     return Decoded;
 }
 
-} // namespace
-
-bool TTolvikStream::LoadRawFile(const QString& FileName) {
+// Both kinds of download file load the same way; only the list they fill and the
+// decoder differ.
+bool LoadAndDecode(TTolvikStream& Stream, const QString& FileName, QStringList& Target,
+                   bool (TTolvikStream::*Decode)()) {
     try {
-        DownloadTime = DateFromFileName(FileName);
+        Stream.DownloadTime = DateFromFileName(FileName);
         const std::optional<QStringList> Lines = TryLoadCompressedLines(FileName);
         // A file that cannot be read is a failed load, not an empty download.
-        RawLines = Lines.value_or(QStringList());
-        const bool Decoded = DecodeRaw();
+        Target = Lines.value_or(QStringList());
+        const bool Decoded = (Stream.*Decode)();
         return ReportLoad(Decoded && Lines.has_value(), FileName);
     } catch (const std::exception&) {
         return false;
     }
 }
 
+} // namespace
+
+bool TTolvikStream::LoadRawFile(const QString& FileName) {
+    return LoadAndDecode(*this, FileName, RawLines, &TTolvikStream::DecodeRaw);
+}
+
 bool TTolvikStream::LoadByteFile(const QString& FileName) {
-    try {
-        DownloadTime = DateFromFileName(FileName);
-        const std::optional<QStringList> Lines = TryLoadCompressedLines(FileName);
-        ByteValues = Lines.value_or(QStringList());
-        const bool Decoded = DecodeBytes();
-        return ReportLoad(Decoded && Lines.has_value(), FileName);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return LoadAndDecode(*this, FileName, ByteValues, &TTolvikStream::DecodeBytes);
 }
