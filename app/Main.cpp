@@ -3,6 +3,7 @@
 #include "app/TUnhandledError.h"
 #include "device/TDM1.h"
 #include "ui/TDM1Link.h"
+#include "ui/TGuiFileDialogSink.h"
 #include "ui/TGuiMessageSink.h"
 #include "ui/TMainForm.h"
 #include "ui/TTolvikApplication.h"
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     App.setApplicationName(QStringLiteral("Tolvik Zelmo"));
     TGuiMessageSink Sink;
     SetMessageSink(&Sink);
+    TGuiFileDialogSink Dialogs;
+    SetFileDialogSink(&Dialogs);
 
     // The data module first: its connection check decides the window's connection line.
     TDM1 Module;
@@ -24,5 +27,6 @@ int main(int argc, char* argv[]) {
     Window.show();
     const int Result = App.exec();
     SetMessageSink(nullptr);
+    SetFileDialogSink(nullptr);
     return Result;
 }

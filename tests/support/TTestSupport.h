@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TDateTimeText.h"
+#include "app/TFileDialog.h"
 #include "app/TMessageBox.h"
 #include "app/TProgramLogs.h"
 
@@ -32,6 +33,24 @@ public:
     }
     QList<TMessage> Messages;
     std::deque<TMessageAnswer> Answers;
+};
+
+// Records every save dialog and answers it with a queued path (nothing queued:
+// cancelled). Installed for the lifetime of the object.
+class TRecordingFileDialogSink : public TFileDialogSink {
+public:
+    TRecordingFileDialogSink() { SetFileDialogSink(this); }
+    ~TRecordingFileDialogSink() override { SetFileDialogSink(nullptr); }
+    std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest& Request) override {
+        Requests.append(Request);
+        if (Answers.empty())
+            return std::nullopt;
+        const TSaveFileAnswer A = Answers.front();
+        Answers.pop_front();
+        return A;
+    }
+    QList<TSaveFileRequest> Requests;
+    std::deque<TSaveFileAnswer> Answers;
 };
 
 // Fixes the program clock for the lifetime of the object.
