@@ -7,6 +7,7 @@ TLineLog::TLineLog(int MaxLinesBeforeAdd, QObject* Parent)
 
 void TLineLog::Clear() {
     FLines.clear();
+    emit Cleared();
     emit Changed();
 }
 
@@ -17,6 +18,7 @@ void TLineLog::Trim() {
 
 void TLineLog::Append(const QString& Line) {
     FLines.append(Line);
+    emit LineAdded(Line);
     emit Changed();
 }
 

@@ -12,10 +12,15 @@ public:
 
     const QStringList& Lines() const { return FLines; }
     QString LastLine() const { return FLines.isEmpty() ? QString() : FLines.last(); }
+    // The most lines the log holds right after an add.
+    int MaxLines() const { return FMaxLinesBeforeAdd + 1; }
     void Clear();
 
 signals:
     void Changed();
+    // Finer-grained than Changed, for a memo that must not rewrite what the user typed.
+    void LineAdded(const QString& Line);
+    void Cleared();
 
 protected:
     // Drops the oldest lines while more than the bound are held: once full, a log

@@ -4,7 +4,8 @@
 
 class TLineLog;
 
-// A memo that shows one of the program's logs and follows it as it changes.
+// A memo that shows one of the program's logs and follows it as it grows. The user may
+// edit its text: a new line is appended below whatever is there, never rewriting it.
 class TLogMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -12,6 +13,5 @@ public:
     QStringList Lines() const;
 
 private:
-    void Refresh();
-    const TLineLog& FLog;
+    void AddLine(const QString& Line);
 };

@@ -2,6 +2,7 @@
 
 #include "app/TCommandLineMode.h"
 #include "ui/TAxisBounds.h"
+#include "ui/TStatusPanels.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -9,21 +10,21 @@
 
 class QAction;
 class QLabel;
-class QListWidget;
-class QPlainTextEdit;
-class QProgressBar;
-class QRadioButton;
 class QTabWidget;
 class QToolButton;
-class QWidget;
+class TBanner;
+class TDebugPage;
 class TDownloadLink;
+class TDownloadPage;
 class TImageButton;
-class TLogMemo;
-class TTolvikStream;
+class TLoadDataPage;
+class TSettingsPage;
+struct TLoadedHistory;
 
-// The program's main window: a banner with the navigation buttons, the pages below it,
-// and a status bar with the connection line.
-class TMainForm : public QMainWindow {
+// The program's main window: it composes the banner, the pages and the status bar,
+// runs the start-up steps in their order and switches pages. The pages own their
+// controls; the window only registers and shows them.
+class TMainForm : public QMainWindow, public TStatusPanels {
     Q_OBJECT
 public:
     explicit TMainForm(TDownloadLink& Download, QWidget* Parent = nullptr);
@@ -35,20 +36,19 @@ public:
 
     void UpdateDisplayBasic();
     void UpdateIcons(TImageButton* Image);
-    TImageButton* CurrentIcon() const { return FCurrentIcon; }
-    // Appends a download's settings block and keeps its currency, fuel cost and volume.
-    void UpdateDisplay(const TTolvikStream& Stream);
-    void LoadDataInfo();
+    TImageButton* CurrentIcon() const;
+    // Rebuilds the history from the Load Data page's ticked downloads and shows it.
     void LoadAll();
+    void LoadDataInfo();
 
-    // The paths of chkLoadList's items, in its order.
+    // The paths of the Load Data list's items, in its order.
     const QStringList& DownloadFileList() const;
     double ShownFuelCost() const;
     const TAxisBounds& LeftAxis() const { return FLeftAxis; }
     QString StatusPanelText(int Panel) const;
+    void SetStatusPanel(int Panel, const QString& Text) override;
 
-    // The troubleshooting dialog opens through this once it exists; until then its
-    // button is disabled.
+    // The troubleshooting dialog opens through this; until one is given its button is disabled.
     void SetTroubleshooterOpener(std::function<void()> Opener);
 
 public slots:
@@ -59,29 +59,21 @@ public slots:
     void actLoadDataExecute();
     void actCustomExecute();
     void actFirmwareExecute();
-    void imgNewsClick() { actNewsExecute(); }
-    void imgDownloadClick() { actDownloadExecute(); }
-    void imgStatisticsClick() { actChartExecute(); }
-    void imgSettingsClick() { actSettingsExecute(); }
-    void imgDataInputClick() { actLoadDataExecute(); }
-    void imgNewsMouseLeave();
-    void btnDownloadAutoClick();
-    void btnLaunchTroubleshooterClick();
-    void rbLoadSelectClick();
+    void btnLoadApplyClick();
+
+protected:
+    // Status tips would replace the connection line in the status bar: they are dropped.
+    bool event(QEvent* Event) override;
 
 private:
-    // Building the window (TMainFormLayout.cpp).
     void CreateActions();
     QWidget* CreateToolBar();
-    QWidget* CreateBanner();
-    void CreatePages();
-    QWidget* CreateDownloadPage();
-    QWidget* CreateSettingsPage();
-    QWidget* CreateLoadDataPage();
-    QWidget* CreateDebugPage();
-    QWidget* CreateNoticePage(const QString& Name, const QString& Heading, const QString& Text);
+    void CreatePages(TDownloadLink& Download);
     void CreateStatusBar();
+    void BannerClicked(int Which);
     void ShowPage(TImageButton* Image, QWidget* Page);
+    void ShowDebugPage();
+    TLoadedHistory RebuildHistory();
 
     // Start-up steps of pages still to come: the news page, the chart and the brand.
     void InstallNewsMouseHook() {}
@@ -92,30 +84,16 @@ private:
     void SetNewsOfflineCaption() {}
     void OpenNews() {}
 
-    void DownloadProgress(int Block, int Blocks);
-    void DownloadEnded(bool Saved);
-
-    TDownloadLink& FDownload;
-    std::function<void()> FTroubleshooterOpener;
-
-    QWidget* pnlTop = nullptr;
-    QWidget* tbMain = nullptr;
-    QToolButton* tbDebug = nullptr;
+    TBanner* FBanner = nullptr;
     QTabWidget* PagesMain = nullptr;
-    QWidget* tabNews = nullptr;
-    QWidget* tabChart = nullptr;
-    QWidget* tabSettings = nullptr;
-    QWidget* tabDownload = nullptr;
-    QWidget* tabLoadData = nullptr;
-    QWidget* tabBrisquay = nullptr;
-    QWidget* TabDebug = nullptr;
-    TImageButton* imgNews = nullptr;
-    TImageButton* imgDownload = nullptr;
-    TImageButton* imgStatistics = nullptr;
-    TImageButton* imgSettings = nullptr;
-    TImageButton* imgDataInput = nullptr;
-    TImageButton* imgExport = nullptr;
-    TImageButton* FCurrentIcon = nullptr;
+    QWidget* FNewsPage = nullptr;
+    QWidget* FChartPage = nullptr;
+    TSettingsPage* FSettingsPage = nullptr;
+    TDownloadPage* FDownloadPage = nullptr;
+    TLoadDataPage* FLoadDataPage = nullptr;
+    QWidget* FBrandPage = nullptr;
+    TDebugPage* FDebugPage = nullptr;
+    QToolButton* tbDebug = nullptr;
     QAction* actNews = nullptr;
     QAction* actDownload = nullptr;
     QAction* actChart = nullptr;
@@ -126,18 +104,8 @@ private:
     QAction* actFirmware = nullptr;
     QAction* actDebug = nullptr;
     QAction* actUpload = nullptr;
-    QToolButton* btnDownloadAuto = nullptr;
-    QToolButton* btnLaunchTroubleshooter = nullptr;
-    QProgressBar* prgDownload = nullptr;
-    TLogMemo* memStatus = nullptr;
-    QWidget* pnlFirmware = nullptr;
-    QPlainTextEdit* memSettings = nullptr;
-    QRadioButton* rbLoadAuto = nullptr;
-    QRadioButton* rbLoadSelect = nullptr;
-    QListWidget* chkLoadList = nullptr;
-    QToolButton* btnLoadApply = nullptr;
-    TLogMemo* memDebug = nullptr;
     QLabel* FStatusPanels[4] = {};
+    bool FDebugMode = false;
 
     TAxisBounds FLeftAxis;
 };

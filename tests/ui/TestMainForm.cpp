@@ -3,6 +3,8 @@
 #include "ui/TImageButton.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStatusTipEvent>
 #include <QEnterEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -250,4 +252,28 @@ TEST_F(TMainFormTest, ADownloadWithFailedVolumeBytesDoesNotStopTheOthers) {
     ASSERT_EQ(Messages.Messages.size(), 1);
     EXPECT_TRUE(Messages.Messages[0].Text.startsWith(QStringLiteral("There was a problem loading the following data file:\r\r")));
     EXPECT_TRUE(StatusLog().Lines().contains(QStringLiteral("Monday 9:05: Error loading file:b201002051430.dat")));
+}
+
+TEST_F(TMainFormTest, HoveringAControlWithAStatusTipKeepsThePanels) {
+    SetMonitorFound(true);
+    SetMonitorPort(QStringLiteral("COM4"));
+    TMainForm& W = Start();
+    W.show();
+    auto* Firmware = Find<QToolButton>("btnFirmwareUpgrade");
+    QStatusTipEvent Tip(QStringLiteral("Upload Firmware"));
+    QCoreApplication::sendEvent(Firmware, &Tip);
+    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_TRUE(Find<QLabel>("StatusPanel0")->isVisible());
+}
+
+TEST_F(TMainFormTest, F12ShowsTheDebugPageOnlyInTheDebugMode) {
+    for (const bool Debug : {true, false}) {
+        TMainForm& W = Start(Debug ? QStringList{QStringLiteral("debug")} : QStringList{});
+        W.show();
+        W.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+        QTest::keyClick(&W, Qt::Key_F12);
+        EXPECT_EQ(ActivePage(W), QString::fromLatin1(Debug ? "TabDebug" : "tabNews"));
+        EXPECT_EQ(W.CurrentIcon(), Find<TImageButton>("imgNews"));
+    }
 }

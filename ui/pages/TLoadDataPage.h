@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/TDownloadHistory.h"
+
+#include <QWidget>
+#include <functional>
+
+class QListWidget;
+class QRadioButton;
+class QToolButton;
+
+// The Load Data page: the stored downloads, and the choice between merging them all
+// and looking at a ticked few. The user's ticks stay while the program runs; a new
+// download arrives ticked.
+class TLoadDataPage : public QWidget {
+    Q_OBJECT
+public:
+    // Lists the stored downloads in load order (and makes that list the history's).
+    using TLister = std::function<QList<TDownloadItem>()>;
+    TLoadDataPage(TLister Lister, QWidget* Parent = nullptr);
+
+    // Lists the downloads again; the items are rebuilt only when files came or went,
+    // keeping the ticks of files still listed.
+    void LoadDataInfo();
+    // Which downloads Apply loads: all of them in the automatic choice, else the ticked.
+    QList<bool> Ticked() const;
+    QList<bool> TicksShown() const;
+    bool LoadAllChosen() const;
+
+    void rbLoadSelectClick();
+
+signals:
+    void ApplyRequested();
+
+private:
+    TLister FLister;
+    QStringList FPaths;
+    QRadioButton* rbLoadAuto = nullptr;
+    QRadioButton* rbLoadSelect = nullptr;
+    QListWidget* chkLoadList = nullptr;
+    QToolButton* btnLoadApply = nullptr;
+};
