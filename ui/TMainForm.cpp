@@ -8,6 +8,7 @@
 #include "device/TMonitorState.h"
 #include "ui/TBanner.h"
 #include "ui/TImageButton.h"
+#include "ui/TMainActions.h"
 #include "ui/TWidgetHelpers.h"
 #include "ui/pages/TDebugPage.h"
 #include "ui/pages/TDownloadPage.h"
@@ -45,15 +46,16 @@ TMainForm::TMainForm(TDownloadLink& Download, QWidget* Parent) : QMainWindow(Par
     WindowFont.setPointSize(8);
     setFont(WindowFont);
 
-    CreateActions();
+    FActions = new TMainActions(this);
+    ConnectActions();
     auto* Central = new QWidget(this);
     auto* Layout = new QVBoxLayout(Central);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
-    Layout->addWidget(CreateToolBar());
+    Layout->addWidget(FActions->CreateToolBar(Central));
     FBanner = new TBanner(Central);
     connect(FBanner, &TBanner::ButtonClicked, this, &TMainForm::BannerClicked);
-    connect(FBanner, &TBanner::BrandClicked, actVisitWebsite, &QAction::trigger);
+    connect(FBanner, &TBanner::BrandClicked, FActions->actVisitWebsite, &QAction::trigger);
     Layout->addWidget(FBanner);
     CreatePages(Download);
     Layout->addWidget(PagesMain, 1);
@@ -74,67 +76,14 @@ TMainForm::~TMainForm() {
         GMainForm = nullptr;
 }
 
-void TMainForm::CreateActions() {
-    const auto Make = [this](const char* Name, const QString& Caption, const QString& Hint) {
-        auto* Action = new QAction(Caption, this);
-        Action->setObjectName(QString::fromLatin1(Name));
-        Action->setToolTip(Hint.isEmpty() ? Caption : Hint);
-        return Action;
-    };
-    actNews = Make("actNews", QStringLiteral("News"), QString());
-    actDownload = Make("actDownload", QStringLiteral("Download"), QStringLiteral("Download data from Tolvik Zelmo"));
-    actChart = Make("actChart", QStringLiteral("Chart"), QString());
-    actSettings = Make("actSettings", QStringLiteral("Settings"), QString());
-    actLoadData = Make("actLoadData", QStringLiteral("Load Data"), QString());
-    actCustom = Make("actCustom", QStringLiteral("Custom"), QString());
-    actVisitWebsite = Make("actVisitWebsite", QStringLiteral("Visit Website"), QString());
-    actFirmware = Make("actFirmware", QStringLiteral("Upgrade firmware"), QStringLiteral("Upload Firmware"));
-    actDebug = Make("actDebug", QStringLiteral("Debug"), QString());
-    actUpload = Make("actUpload", QStringLiteral("Upload"), QString());
-    actDebug->setVisible(false);
-    actFirmware->setIcon(SvgIcon(QStringLiteral(":/images/FirmwareButton.svg")));
-    connect(actNews, &QAction::triggered, this, &TMainForm::actNewsExecute);
-    connect(actDownload, &QAction::triggered, this, &TMainForm::actDownloadExecute);
-    connect(actChart, &QAction::triggered, this, &TMainForm::actChartExecute);
-    connect(actSettings, &QAction::triggered, this, &TMainForm::actSettingsExecute);
-    connect(actLoadData, &QAction::triggered, this, &TMainForm::actLoadDataExecute);
-    connect(actCustom, &QAction::triggered, this, &TMainForm::actCustomExecute);
-    connect(actFirmware, &QAction::triggered, this, &TMainForm::actFirmwareExecute);
-}
-
-// The tool bar of the first design: kept with its commands, never shown.
-QWidget* TMainForm::CreateToolBar() {
-    auto* pnlTop = Named(new QWidget(this), QStringLiteral("pnlTop"));
-    auto* TopLayout = new QHBoxLayout(pnlTop);
-    auto* tbMain = Named(new QWidget(pnlTop), QStringLiteral("tbMain"));
-    TopLayout->addWidget(tbMain);
-    auto* Bar = new QHBoxLayout(tbMain);
-    const auto Button = [tbMain, Bar](const char* Name, QAction* Action) {
-        auto* Tool = Named(new QToolButton(tbMain), QString::fromLatin1(Name));
-        Tool->setFixedSize(90, 84);
-        Tool->setIconSize(QSize(64, 64));
-        Tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        if (Action)
-            Tool->setDefaultAction(Action);
-        Bar->addWidget(Tool);
-        return Tool;
-    };
-    Button("tbNews", actNews);
-    Button("tbDownload", actDownload);
-    Button("tbChart", actChart);
-    Button("tbSettings", actSettings);
-    Button("tbLoadData", actLoadData);
-    Bar->addSpacing(8);
-    Button("tbVisitWebsite", actVisitWebsite);
-    Bar->addSpacing(8);
-    Button("tbUpgradeFirmware", actFirmware);
-    Button("btnExport", nullptr)->setText(QStringLiteral("Export"));
-    Button("tbCustom", actCustom)->setVisible(false);
-    tbDebug = Button("tbDebug", actDebug);
-    tbDebug->setVisible(false);
-    Button("tbUpload", actUpload)->setVisible(false);
-    pnlTop->setVisible(false);
-    return pnlTop;
+void TMainForm::ConnectActions() {
+    connect(FActions->actNews, &QAction::triggered, this, &TMainForm::actNewsExecute);
+    connect(FActions->actDownload, &QAction::triggered, this, &TMainForm::actDownloadExecute);
+    connect(FActions->actChart, &QAction::triggered, this, &TMainForm::actChartExecute);
+    connect(FActions->actSettings, &QAction::triggered, this, &TMainForm::actSettingsExecute);
+    connect(FActions->actLoadData, &QAction::triggered, this, &TMainForm::actLoadDataExecute);
+    connect(FActions->actCustom, &QAction::triggered, this, &TMainForm::actCustomExecute);
+    connect(FActions->actFirmware, &QAction::triggered, this, &TMainForm::actFirmwareExecute);
 }
 
 void TMainForm::CreatePages(TDownloadLink& Download) {
@@ -148,8 +97,8 @@ void TMainForm::CreatePages(TDownloadLink& Download) {
                        "downloads stored on this PC and Export saves your readings as text."));
     FChartPage = new TNoticePage(QStringLiteral("tabChart"), QStringLiteral("Chart"),
                                  QStringLiteral("The chart of your oil use and room temperature appears on this page."));
-    FSettingsPage = new TSettingsPage(*actFirmware);
-    FDownloadPage = new TDownloadPage(Download, actDownload->toolTip());
+    FSettingsPage = new TSettingsPage(*FActions->actFirmware);
+    FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
     FLoadDataPage = new TLoadDataPage([] { return DownloadHistory().LoadDataInfo(DataFolder()); });
     connect(FLoadDataPage, &TLoadDataPage::ApplyRequested, this, &TMainForm::btnLoadApplyClick);
     FBrandPage = new TNoticePage(QStringLiteral("tabBrisquay"), QStringLiteral("Customise"),
@@ -185,9 +134,9 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     PagesMain->tabBar()->setVisible(false);                  // 5
     if (Mode.HasArgument) {                                  // 6
         if (Mode.Debug)
-            tbDebug->setVisible(true);
+            FActions->tbDebug->setVisible(true);
         PagesMain->setCurrentWidget(FDebugPage);
-        actDebug->setVisible(true);
+        FActions->actDebug->setVisible(true);
     }
     FDebugMode = Mode.Debug;
     PagesMain->setCurrentWidget(FNewsPage); // 7
@@ -222,7 +171,7 @@ bool TMainForm::event(QEvent* Event) {
 
 void TMainForm::UpdateDisplayBasic() {
     const QString Line = ConnectionLineText();
-    actFirmware->setEnabled(MonitorFound());
+    FActions->actFirmware->setEnabled(MonitorFound());
     FSettingsPage->SetFirmwareShown(MonitorFound());
     FStatusPanels[0]->setText(Line);
     AddDebug(Line);

@@ -18,6 +18,7 @@ class TDownloadLink;
 class TDownloadPage;
 class TImageButton;
 class TLoadDataPage;
+class TMainActions;
 class TSettingsPage;
 struct TLoadedHistory;
 
@@ -66,8 +67,7 @@ protected:
     bool event(QEvent* Event) override;
 
 private:
-    void CreateActions();
-    QWidget* CreateToolBar();
+    void ConnectActions();
     void CreatePages(TDownloadLink& Download);
     void CreateStatusBar();
     void BannerClicked(int Which);
@@ -93,17 +93,7 @@ private:
     TLoadDataPage* FLoadDataPage = nullptr;
     QWidget* FBrandPage = nullptr;
     TDebugPage* FDebugPage = nullptr;
-    QToolButton* tbDebug = nullptr;
-    QAction* actNews = nullptr;
-    QAction* actDownload = nullptr;
-    QAction* actChart = nullptr;
-    QAction* actSettings = nullptr;
-    QAction* actLoadData = nullptr;
-    QAction* actCustom = nullptr;
-    QAction* actVisitWebsite = nullptr;
-    QAction* actFirmware = nullptr;
-    QAction* actDebug = nullptr;
-    QAction* actUpload = nullptr;
+    TMainActions* FActions = nullptr;
     QLabel* FStatusPanels[4] = {};
     bool FDebugMode = false;
 
