@@ -12,7 +12,9 @@ namespace {
 
 // The calendar day of a day count: its whole part (before 1900 the fraction counts
 // forward from the day's start too).
-double CalendarDay(TDateTime Value) { return std::trunc(Value); }
+double CalendarDay(TDateTime Value) {
+    return std::trunc(Value);
+}
 
 QString TemperatureHeader(const TExportChoices& C) {
     return C.Fahrenheit ? QStringLiteral("Room Temperature (F)") : QStringLiteral("Room Temperature (C)");
@@ -54,7 +56,8 @@ QString ExportDateText(TDateTime Date, const QLocale& Locale) {
 }
 
 QString ExportField(const QString& Value, QChar Delimiter) {
-    if (!Value.contains(Delimiter) && !Value.contains(u'"') && !Value.contains(u'\r') && !Value.contains(u'\n'))
+    if (!Value.contains(Delimiter) && !Value.contains(u'"') && !Value.contains(u'\r') &&
+        !Value.contains(u'\n'))
         return Value;
     QString Quoted = Value;
     Quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));

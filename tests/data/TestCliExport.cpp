@@ -1,9 +1,9 @@
 #include "TDataFixtures.h"
 #include "app/TApplicationFolder.h"
+#include "app/TNumberText.h"
 #include "data/TDownloadHistory.h"
 #include "data/TExportLines.h"
 #include "data/TExportReadings.h"
-#include "app/TNumberText.h"
 #include "support/TExportSupport.h"
 #include "support/TProgramRun.h"
 #include "support/TTestSupport.h"
@@ -29,11 +29,11 @@ TProgramRun RunExport(const QStringList& Arguments, const QString& Locale = QStr
     P.setProcessEnvironment(Env);
     const QStringList Full = QStringList{QStringLiteral("export")} + Arguments;
     if (Limit >= 0)
-        P.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"),
-                                                       QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"")
-                                                           .arg(Limit),
-                                                       Cli} +
-                                               Full);
+        P.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"),
+                            QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(Limit),
+                            Cli} +
+                    Full);
     else
         P.start(Cli, Full);
     TProgramRun R;
@@ -50,7 +50,8 @@ TProgramRun RunExport(const QStringList& Arguments, const QString& Locale = QStr
 
 // A download with a tank, a currency and eight readings with fractional temperatures.
 QStringList DownloadBytes(int Currency) {
-    QStringList Bytes = SettingsBlock({{5, 1}, {14, Currency}, {15, 0}, {16, 0}, {17, 1}, {18, 1}, {21, 0}}, 700);
+    QStringList Bytes =
+        SettingsBlock({{5, 1}, {14, Currency}, {15, 0}, {16, 0}, {17, 1}, {18, 1}, {21, 0}}, 700);
     SetWord(Bytes, 6, 150);
     SetWord(Bytes, 8, 100);
     SetWord(Bytes, 10, 250);
@@ -89,8 +90,8 @@ protected:
         });
         return ExportReadings(Days);
     }
-    QByteArray Expected(const TExportChoices& C, const QLocale& Locale = QLocale(QLocale::English,
-                                                                                   QLocale::UnitedKingdom)) {
+    QByteArray Expected(const TExportChoices& C,
+                        const QLocale& Locale = QLocale(QLocale::English, QLocale::UnitedKingdom)) {
         QString Currency;
         const QList<TTolvikDayRecord> Readings = Loaded(&Currency);
         return ExportFileBytes(ExportLines(Readings, C, Currency, Locale));
@@ -110,12 +111,13 @@ private:
 // The file read back as a spreadsheet would, by Python's csv module.
 QList<QStringList> ReadCsv(const QString& Path, const QString& Delimiter) {
     QProcess P;
-    P.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv, json, sys\n"
-                            "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
-                            "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2], strict=True))))\n"),
-             Path, Delimiter});
+    P.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import csv, json, sys\n"
+                        "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                        "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2], strict=True))))\n"),
+         Path, Delimiter});
     P.waitForFinished(30000);
     QList<QStringList> Rows;
     for (const QJsonValue& Row : QJsonDocument::fromJson(P.readAllStandardOutput()).array()) {
@@ -127,7 +129,9 @@ QList<QStringList> ReadCsv(const QString& Path, const QString& Delimiter) {
     return Rows;
 }
 
-QString DecimalComma(double Value) { return QString::number(Value, 'g', 15).replace(u'.', u','); }
+QString DecimalComma(double Value) {
+    return QString::number(Value, 'g', 15).replace(u'.', u',');
+}
 
 } // namespace
 
@@ -152,10 +156,10 @@ TEST_F(CliExportTest, EveryOptionReachesTheFile) {
     C.Range = TExportRange::ByReadingNumber;
     C.FromReading = 2;
     C.ToReading = 5;
-    const TProgramRun Run = RunExport(Args({u"--fields"_qs, u"temperature,value,volume,date,reading"_qs,
-                                            u"--temperature"_qs, u"f"_qs, u"--delimiter"_qs, u"pipe"_qs,
-                                            u"--no-header"_qs, u"--readings"_qs, u"5:2"_qs, u"--output"_qs,
-                                            Target()}));
+    const TProgramRun Run =
+        RunExport(Args({u"--fields"_qs, u"temperature,value,volume,date,reading"_qs, u"--temperature"_qs,
+                        u"f"_qs, u"--delimiter"_qs, u"pipe"_qs, u"--no-header"_qs, u"--readings"_qs,
+                        u"5:2"_qs, u"--output"_qs, Target()}));
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
     EXPECT_TRUE(Run.Out.isEmpty());
     const QByteArray Bytes = FileBytes(Target());
@@ -200,9 +204,9 @@ TEST_F(CliExportTest, DateRangeEitherWayRound) {
 
 TEST_F(CliExportTest, DecimalCommasAreQuotedAndColumnsLineUp) {
     SaveDownload(QDateTime(QDate(2010, 3, 10), QTime(9, 30)), 1);
-    const TProgramRun Run = RunExport(Args({u"--fields"_qs, u"reading,date,volume,value,temperature"_qs,
-                                            u"--output"_qs, Target()}),
-                                      QStringLiteral("de_DE.UTF-8"));
+    const TProgramRun Run = RunExport(
+        Args({u"--fields"_qs, u"reading,date,volume,value,temperature"_qs, u"--output"_qs, Target()}),
+        QStringLiteral("de_DE.UTF-8"));
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
     const QLocale German(QLocale::German, QLocale::Germany);
     TExportChoices C;
@@ -213,8 +217,8 @@ TEST_F(CliExportTest, DecimalCommasAreQuotedAndColumnsLineUp) {
     const QList<TTolvikDayRecord> Readings = Loaded();
     const QList<QStringList> Rows = ReadCsv(Target(), QStringLiteral(","));
     ASSERT_EQ(Rows.size(), Readings.size() + 1);
-    EXPECT_EQ(Rows[0], (QStringList{u"Reading No."_qs, u"Estimated Date"_qs, u"Oil Volume"_qs, u"Value of Oil"_qs,
-                                    u"Room Temperature (C)"_qs}));
+    EXPECT_EQ(Rows[0], (QStringList{u"Reading No."_qs, u"Estimated Date"_qs, u"Oil Volume"_qs,
+                                    u"Value of Oil"_qs, u"Room Temperature (C)"_qs}));
     for (qsizetype I = 0; I < Readings.size(); ++I) {
         const TTolvikDayRecord& R = Readings[I];
         SCOPED_TRACE(I);

@@ -58,7 +58,8 @@ TEST(ExportLines, FieldsAndDelimiters) {
          u"Reading No.\tEstimated Date\tOil Volume\tValue of Oil\tRoom Temperature (F)"_qs,
          u"7\t14/2/2009\t1183\t"_qs + Pound + u"520.52\t65.3"_qs},
         {"value alone", ValueOnly, u"Value of Oil"_qs, Pound + u"520.52"_qs},
-        {"date and temperature", DateAndTemp, u"Estimated Date,Room Temperature (C)"_qs, u"14/2/2009,18.5"_qs},
+        {"date and temperature", DateAndTemp, u"Estimated Date,Room Temperature (C)"_qs,
+         u"14/2/2009,18.5"_qs},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -77,9 +78,9 @@ TEST(ExportLines, VolumeAndValueRoundHalvesToEven) {
         QString Line;
     };
     const TCase Cases[] = {
-        {1182.5, 0, u"1182,0"_qs},     {1183.5, 0, u"1184,0"_qs},    {0.5, 0, u"0,0"_qs},
-        {1182.49, 0, u"1182,0"_qs},    {12.34, 100, u"12,12.34"_qs}, {12.3, 100, u"12,12.3"_qs},
-        {12, 100, u"12,12"_qs},        {2.5, 1, u"2,0.02"_qs},       {3.5, 1, u"4,0.04"_qs},
+        {1182.5, 0, u"1182,0"_qs},       {1183.5, 0, u"1184,0"_qs},    {0.5, 0, u"0,0"_qs},
+        {1182.49, 0, u"1182,0"_qs},      {12.34, 100, u"12,12.34"_qs}, {12.3, 100, u"12,12.3"_qs},
+        {12, 100, u"12,12"_qs},          {2.5, 1, u"2,0.02"_qs},       {3.5, 1, u"4,0.04"_qs},
         {1183.0, 44, u"1183,520.52"_qs},
     };
     for (const TCase& T : Cases) {
@@ -92,7 +93,8 @@ TEST(ExportLines, VolumeAndValueRoundHalvesToEven) {
 TEST(ExportLines, DecimalCommaIsQuotedOnlyUnderTheCommaDelimiter) {
     TExportChoices C = AllFields();
     const TTolvikDayRecord R = Reading(2009, 2, 14, 1183.0, 44, 18.5);
-    EXPECT_EQ(ExportLine(3, R, C, Pound, German), u"3,14.2.2009,1183,\""_qs + Pound + u"520,52\",\"18,5\""_qs);
+    EXPECT_EQ(ExportLine(3, R, C, Pound, German),
+              u"3,14.2.2009,1183,\""_qs + Pound + u"520,52\",\"18,5\""_qs);
     C.Delimiter = TExportDelimiter::Pipe;
     EXPECT_EQ(ExportLine(3, R, C, Pound, German), u"3|14.2.2009|1183|"_qs + Pound + u"520,52|18,5"_qs);
     // A whole value has no separator and stays bare.
@@ -107,8 +109,9 @@ TEST(ExportLines, FieldQuoting) {
         QChar Delimiter;
         QString Written;
     } Cases[] = {
-        {u"18,5"_qs, u',', u"\"18,5\""_qs}, {u"18,5"_qs, u'|', u"18,5"_qs},   {u"a\"b"_qs, u'|', u"\"a\"\"b\""_qs},
-        {u"a|b"_qs, u'|', u"\"a|b\""_qs},   {u"a\tb"_qs, u'\t', u"\"a\tb\""_qs}, {QString(), u',', QString()},
+        {u"18,5"_qs, u',', u"\"18,5\""_qs},   {u"18,5"_qs, u'|', u"18,5"_qs},
+        {u"a\"b"_qs, u'|', u"\"a\"\"b\""_qs}, {u"a|b"_qs, u'|', u"\"a|b\""_qs},
+        {u"a\tb"_qs, u'\t', u"\"a\tb\""_qs},  {QString(), u',', QString()},
         {u"12.5"_qs, u',', u"12.5"_qs},
     };
     for (const auto& C : Cases)
@@ -121,6 +124,8 @@ TEST(ExportLines, DatesUseTheLocaleSeparatorWithoutLeadingZeros) {
     EXPECT_EQ(ExportDateText(Date, German), u"5.1.2010"_qs);
     EXPECT_EQ(ExportDateText(Date, QLocale(QLocale::Dutch, QLocale::Netherlands)), u"5-1-2010"_qs);
     EXPECT_EQ(ExportDateText(Date, QLocale(QLocale::English, QLocale::UnitedStates)), u"5/1/2010"_qs);
+    // A locale whose short date has no separator of its own falls back to a slash.
+    EXPECT_EQ(ExportDateText(Date, QLocale::c()), u"5/1/2010"_qs);
 }
 
 TEST(ExportLines, ReadingRanges) {
@@ -154,7 +159,8 @@ TEST(ExportLines, ReadingRanges) {
     EXPECT_EQ(Numbers(TExportChoices()), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Numbers(Dates(March3Evening, March5Morning)), (QList<int>{3, 4, 5}));
     EXPECT_EQ(Numbers(Dates(March5Morning, March3Evening)), (QList<int>{3, 4, 5}));
-    EXPECT_EQ(Numbers(Dates(*EncodeDateTime(2010, 3, 6, 23, 59), *EncodeDateTime(2010, 3, 6))), QList<int>{6});
+    EXPECT_EQ(Numbers(Dates(*EncodeDateTime(2010, 3, 6, 23, 59), *EncodeDateTime(2010, 3, 6))),
+              QList<int>{6});
     EXPECT_EQ(Numbers(Dates(*EncodeDateTime(2010, 4, 1), *EncodeDateTime(2010, 4, 30))), QList<int>{});
     EXPECT_EQ(Numbers(Numbered(5, 2)), (QList<int>{2, 3, 4, 5}));
     EXPECT_EQ(Numbers(Numbered(2, 5)), (QList<int>{2, 3, 4, 5}));

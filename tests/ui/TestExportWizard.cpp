@@ -59,7 +59,9 @@ protected:
         Files.Answers.push_back({Path, 0});
         Next();
     }
-    QString Target(const char* Name = "export.csv") const { return Folder.filePath(QString::fromLatin1(Name)); }
+    QString Target(const char* Name = "export.csv") const {
+        return Folder.filePath(QString::fromLatin1(Name));
+    }
     QStringList MessageTexts() const {
         QStringList Texts;
         for (const auto& M : Messages.Messages)
@@ -248,7 +250,8 @@ TEST_F(ExportWizardTest, EveryChoiceReachesTheFile) {
     FinishAs(Target());
     QByteArray Expected("Reading No.|Estimated Date|Oil Volume|Value of Oil|Room Temperature (F)\r\n");
     for (int I = 2; I <= 5; ++I)
-        Expected += QStringLiteral("%1|%1/3/2010|%2|\x80%3|65.3\r\n").arg(I).arg(100 * I).arg(I * 50).toLatin1();
+        Expected +=
+            QStringLiteral("%1|%1/3/2010|%2|\x80%3|65.3\r\n").arg(I).arg(100 * I).arg(I * 50).toLatin1();
     EXPECT_EQ(FileBytes(Target()), Expected);
     EXPECT_EQ(Opened, QList<QString>{Target()});
 }
@@ -303,7 +306,8 @@ TEST_F(ExportWizardTest, AFailedWriteKeepsTheWizardOpenAndTheOldFile) {
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"export.csv"_qs});
     ASSERT_EQ(Messages.Messages.size(), 1);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
-    EXPECT_TRUE(Messages.Messages[0].Text.startsWith(u"An error occurred trying to export your file.\r\r"_qs));
+    EXPECT_TRUE(
+        Messages.Messages[0].Text.startsWith(u"An error occurred trying to export your file.\r\r"_qs));
     EXPECT_GT(Messages.Messages[0].Text.size(), 48);
     EXPECT_TRUE(W.isVisible());
     EXPECT_EQ(Page(), u"TabSheet3"_qs);
@@ -332,8 +336,9 @@ TEST(ShowExportWizard, NoReadingsGivesTheWarningAndNoWizard) {
     EXPECT_FALSE(ShowExportWizard(nullptr, Days, TShownValues(), 0, 0));
     ASSERT_EQ(Messages.Messages.size(), 1);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Warning);
-    EXPECT_EQ(Messages.Messages[0].Text,
-              u"No data could be found to export.\r\rPlease download data from your device before continuing."_qs);
+    EXPECT_EQ(
+        Messages.Messages[0].Text,
+        u"No data could be found to export.\r\rPlease download data from your device before continuing."_qs);
     for (QWidget* W : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TfrmExport*>(W), nullptr);
 }

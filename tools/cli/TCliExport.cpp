@@ -173,7 +173,8 @@ int RunExport(const QStringList& Arguments) {
     TDownloadHistory& History = DownloadHistory();
     History.LoadDataInfo(DataFolder());
     TShownValues Shown;
-    History.LoadAll([&](const TTolvikStream& Stream, const QString&, bool) { KeepShownValues(Shown, Stream); });
+    History.LoadAll(
+        [&](const TTolvikStream& Stream, const QString&, bool) { KeepShownValues(Shown, Stream); });
     const QList<TTolvikDayRecord> Readings = ExportReadings(History.Days());
     if (Readings.isEmpty()) {
         std::fprintf(stderr, "tolvik-zelmo-cli: No data could be found to export.\n");

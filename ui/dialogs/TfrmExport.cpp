@@ -72,7 +72,9 @@ void TfrmExport::rbRangeAllClick() {
         W->setEnabled(ByNumber);
 }
 
-void TfrmExport::btnCloseClick() { reject(); }
+void TfrmExport::btnCloseClick() {
+    reject();
+}
 
 TExportChoices TfrmExport::Choices() const {
     TExportChoices C;
@@ -113,10 +115,13 @@ void TfrmExport::Finish() {
         Written = WriteExportFile(Answer->Path, Lines, &Error);
     } catch (const std::exception& E) {
         Error = QString::fromLocal8Bit(E.what());
+    } catch (...) {
+        Error = QStringLiteral("Unknown error.");
     }
     if (!Written) {
         // Open still, so that another file can be chosen.
-        ShowMessageBox(TMessageKind::Error, QStringLiteral("An error occurred trying to export your file.\r\r") + Error);
+        ShowMessageBox(TMessageKind::Error,
+                       QStringLiteral("An error occurred trying to export your file.\r\r") + Error);
         return;
     }
     ShowMessageBox(TMessageKind::Information, QStringLiteral("File has been exported"));

@@ -205,14 +205,17 @@ QWidget* TfrmExport::CreateFormatPage() {
     QVBoxLayout* Layout = PageLayout(Page);
     Layout->addWidget(Question(QStringLiteral("Choose the format of the file to export"), Page));
     Layout->addSpacing(4);
-    rbCommaDelimited = Named(new QRadioButton(QStringLiteral("Comma delimited (',')"), Page), "rbCommaDelimited");
+    rbCommaDelimited =
+        Named(new QRadioButton(QStringLiteral("Comma delimited (',')"), Page), "rbCommaDelimited");
     rbTabDelimited = Named(new QRadioButton(QStringLiteral("Tab delimited"), Page), "rbTabDelimited");
-    rbPipeDelimited = Named(new QRadioButton(QStringLiteral("Pipe delimited ('|')"), Page), "rbPipeDelimited");
+    rbPipeDelimited =
+        Named(new QRadioButton(QStringLiteral("Pipe delimited ('|')"), Page), "rbPipeDelimited");
     rbCommaDelimited->setChecked(true);
     for (QRadioButton* Radio : {rbCommaDelimited, rbTabDelimited, rbPipeDelimited})
         Layout->addWidget(Radio);
     Layout->addSpacing(14);
-    chkIncludeHeaderRow = Named(new QCheckBox(QStringLiteral("Include Header row"), Page), "chkIncludeHeaderRow");
+    chkIncludeHeaderRow =
+        Named(new QCheckBox(QStringLiteral("Include Header row"), Page), "chkIncludeHeaderRow");
     chkIncludeHeaderRow->setChecked(true);
     chkOpenFile = Named(new QCheckBox(QStringLiteral("Open file after exporting"), Page), "chkOpenFile");
     Layout->addWidget(chkIncludeHeaderRow);
