@@ -20,7 +20,6 @@ TfrmExport::TfrmExport(TExportSource Source, QWidget* Parent) : QDialog(Parent),
 }
 
 void TfrmExport::FormCreate() {
-    // The pages have no tabs: only the buttons move between them.
     dtStartDate->setDateTime(QDateTimeFromDateTime(FSource.PickerStart));
     dtEndDate->setDateTime(QDateTimeFromDateTime(FSource.PickerEnd));
     const int Count = static_cast<int>(FSource.Readings.size());

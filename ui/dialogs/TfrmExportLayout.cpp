@@ -69,6 +69,7 @@ void TfrmExport::CreateControls() {
     Layout->setSpacing(0);
     Layout->addWidget(CreateHeader());
 
+    // Pages without tabs: only the buttons move between them.
     pgExport = Named(new QStackedWidget(this), "pgExport");
     tabChooseFields = CreateFieldsPage();
     tabRange = CreateRangePage();
@@ -112,7 +113,14 @@ QWidget* TfrmExport::CreateHeader() {
     Column->setContentsMargins(0, 0, 0, 0);
     Column->setSpacing(0);
     Column->addWidget(Header);
-    Column->addWidget(Rule(Box));
+    // A thin band in the title's colour closes the header off.
+    auto* Accent = new QFrame(Box);
+    Accent->setFixedHeight(3);
+    Accent->setAutoFillBackground(true);
+    QPalette AccentPalette = Accent->palette();
+    AccentPalette.setColor(QPalette::Window, Palette.color(QPalette::WindowText));
+    Accent->setPalette(AccentPalette);
+    Column->addWidget(Accent);
     return Box;
 }
 
