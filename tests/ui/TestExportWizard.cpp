@@ -77,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(ExportWizardTest, OpensWithThePartsDefaults) {
+TEST_F(ExportWizardTest, OpensWithItsDefaults) {
     const TDateTime Start = *EncodeDateTime(2010, 3, 2, 21, 30);
     const TDateTime End = *EncodeDateTime(2010, 3, 4, 8, 0);
     TfrmExport& W = Open(MarchReadings(6), Pound, Start, End);
