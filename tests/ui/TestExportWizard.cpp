@@ -280,6 +280,18 @@ TEST_F(ExportWizardTest, ARangeWithoutReadingsStillExports) {
     FinishAs(Target());
     EXPECT_EQ(FileBytes(Target()), QByteArray("Reading No.,Estimated Date,Oil Volume\r\n"));
     EXPECT_EQ(MessageTexts(), QStringList{u"File has been exported"_qs});
+
+    // Without the header row the file is there and empty.
+    Open(MarchReadings(3), Pound, *EncodeDateTime(2011, 1, 1), *EncodeDateTime(2011, 1, 31));
+    Next();
+    Find<QRadioButton>("rbRangeDate")->click();
+    Next();
+    Find<QCheckBox>("chkIncludeHeaderRow")->setChecked(false);
+    FinishAs(Target("empty.csv"));
+    EXPECT_TRUE(QFile::exists(Target("empty.csv")));
+    EXPECT_TRUE(FileBytes(Target("empty.csv")).isEmpty());
+    EXPECT_EQ(MessageTexts().size(), 2);
+    EXPECT_EQ(MessageTexts().last(), u"File has been exported"_qs);
 }
 
 TEST_F(ExportWizardTest, CancellingTheSaveDialogWritesNothing) {
