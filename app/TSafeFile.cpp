@@ -9,7 +9,9 @@ bool WriteFileSafely(const QString& Path, const QByteArray& Bytes, QString* Erro
             *Error = File.errorString();
         return false;
     }
-    if (File.write(Bytes) != Bytes.size()) {
+    // A small file sits in Qt's buffer until commit(), whose own flush failure (a full
+    // disk) would still put the empty file in place: flush first and check.
+    if (File.write(Bytes) != Bytes.size() || !File.flush()) {
         if (Error)
             *Error = File.errorString();
         File.cancelWriting();

@@ -13,6 +13,9 @@ const TCliCommand Commands[] = {
     {"history", RunHistory, "[--json] [--folder DIR]"},
     {"download", RunDownload, "[--port NAME] [--folder DIR] [--json]"},
     {"ports", RunPorts, "[--json] [--folder DIR]"},
+    {"export", RunExport,
+     "[--folder DIR] [--fields LIST] [--temperature c|f] [--delimiter comma|tab|pipe] [--no-header] "
+     "[--dates FROM:TO | --readings N:M] [--output FILE]"},
 };
 
 void PrintUsage() {
