@@ -10,6 +10,7 @@
 #include "ui/TImageButton.h"
 #include "ui/TMainActions.h"
 #include "ui/TWidgetHelpers.h"
+#include "ui/dialogs/TShowExportWizard.h"
 #include "ui/pages/TDebugPage.h"
 #include "ui/pages/TDownloadPage.h"
 #include "ui/pages/TLoadDataPage.h"
@@ -48,6 +49,7 @@ TMainForm::TMainForm(TDownloadLink& Download, QWidget* Parent) : QMainWindow(Par
 
     FActions = new TMainActions(this);
     ConnectActions();
+    connect(FActions, &TMainActions::btnExportClick, this, &TMainForm::imgExportClick);
     auto* Central = new QWidget(this);
     auto* Layout = new QVBoxLayout(Central);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -199,7 +201,8 @@ void TMainForm::BannerClicked(int Which) {
     case TBanner::DataInput:
         actLoadDataExecute();
         break;
-    default:
+    case TBanner::Export:
+        imgExportClick();
         break;
     }
 }
@@ -255,4 +258,9 @@ void TMainForm::btnLoadApplyClick() {
     InitialDateSetup();
     UpdateChart();
     AddStatusLine(LoadedHistoryText(History));
+}
+
+void TMainForm::imgExportClick() {
+    const TDateTime Now = DateTimeFromQDateTime(TClock::Now());
+    ShowExportWizard(this, DownloadHistory().Days(), ShownValues(), Now - 30, Now);
 }

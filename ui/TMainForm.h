@@ -61,6 +61,7 @@ public slots:
     void actCustomExecute();
     void actFirmwareExecute();
     void btnLoadApplyClick();
+    void imgExportClick();
 
 protected:
     // Status tips would replace the connection line in the status bar: they are dropped.

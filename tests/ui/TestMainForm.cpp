@@ -3,6 +3,8 @@
 #include "ui/TImageButton.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QStatusTipEvent>
 #include <QEnterEvent>
@@ -276,4 +278,24 @@ TEST_F(TMainFormTest, F12ShowsTheDebugPageOnlyInTheDebugMode) {
         EXPECT_EQ(ActivePage(W), QString::fromLatin1(Debug ? "TabDebug" : "tabNews"));
         EXPECT_EQ(W.CurrentIcon(), Find<TImageButton>("imgNews"));
     }
+}
+
+TEST_F(TMainFormTest, TheExportPictureWarnsWithoutReadingsAndOpensTheWizardWithThem) {
+    Start();
+    QTest::mouseClick(Find<TImageButton>("imgExport"), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_TRUE(Messages.Messages[0].Text.startsWith(QStringLiteral("No data could be found to export.")));
+
+    StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+    Start();
+    QString Opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* Modal = QApplication::activeModalWidget()) {
+            Opened = Modal->objectName();
+            Modal->close();
+        }
+    });
+    QTest::mouseClick(Find<TImageButton>("imgExport"), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(Opened, QStringLiteral("frmExport"));
+    EXPECT_EQ(Messages.Messages.size(), 1);
 }
