@@ -35,11 +35,13 @@ TfrmTroubleshooting::TfrmTroubleshooting(TTroubleshootingContext& Context, QWidg
 TfrmTroubleshooting::~TfrmTroubleshooting() = default;
 
 void TfrmTroubleshooting::FormCreate() {
-    PageControl1->tabBar()->setVisible(false);                                                // 1
-    PageControl1->setCurrentWidget(MonitorFound() ? TabSheet2 : tabNoConnection);             // 2
-    PopulateSerialPorts();                                                                    // 3
-    const TPortSettingsChoice Choice = InitialPortChoice(ReadIniFile(PortSettingsFileName()), // 4-6
-                                                         FContext.Monitor.GetAllSerialPorts());
+    PageControl1->tabBar()->setVisible(false);                                    // 1
+    PageControl1->setCurrentWidget(MonitorFound() ? TabSheet2 : tabNoConnection); // 2
+    PopulateSerialPorts();                                                        // 3
+    QStringList Listed;
+    for (int I = 0; I < cmbSerialPort->count(); ++I)
+        Listed << cmbSerialPort->itemText(I);
+    const TPortSettingsChoice Choice = InitialPortChoice(ReadIniFile(PortSettingsFileName()), Listed); // 4-6
     if (!Choice.MissingPort.isEmpty()) {
         lblPortError->setText(PortErrorText(Choice.MissingPort));
         lblPortError->setVisible(true);
