@@ -1,12 +1,18 @@
 #include "TFakeTransport.h"
 #include "device/TConnectionCheck.h"
 #include "device/TPortListing.h"
+#include "device/TQtSerialTransport.h"
 #include "device/TRequestPacket.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <pty.h>
+#include <unistd.h>
+#endif
 
 namespace {
 const QString BridgeCom7 = QStringLiteral("Silicon Labs CP210x USB to UART Bridge (COM7)");
@@ -183,3 +189,36 @@ TEST(PortListing, DescriptionsComeFromTheCaptionsEndingInThePortName) {
     Catalog.CaptionsFail = true;
     EXPECT_EQ(ListedPorts(Catalog)[1].Description, "");
 }
+
+TEST(OpenFailure, KindFromQtsErrorAndTheDevicesPermissions) {
+    EXPECT_EQ(ClassifyOpenFailure(QSerialPort::PermissionError, true), TOpenFailure::NoPermission);
+    EXPECT_EQ(ClassifyOpenFailure(QSerialPort::PermissionError, false), TOpenFailure::Busy);
+    EXPECT_EQ(ClassifyOpenFailure(QSerialPort::DeviceNotFoundError, false), TOpenFailure::NotFound);
+    EXPECT_EQ(ClassifyOpenFailure(QSerialPort::OpenError, false), TOpenFailure::Other);
+}
+
+#ifndef _WIN32
+TEST(OpenFailure, RealPortHeldElsewhereIsBusyAndAMissingOneNotFound) {
+    int Master = -1, Slave = -1;
+    char Name[256] = {};
+    ASSERT_EQ(openpty(&Master, &Slave, Name, nullptr, nullptr), 0);
+    TQtSerialTransport First, Second, Missing;
+    First.SetPortName(QString::fromLocal8Bit(Name));
+    Second.SetPortName(QString::fromLocal8Bit(Name));
+    Missing.SetPortName(QStringLiteral("/dev/no-such-port"));
+    First.Open();
+    const auto KindOf = [](TQtSerialTransport& Port) {
+        try {
+            Port.Open();
+        } catch (const ESerialOpenError& Error) {
+            return Error.Kind();
+        }
+        return TOpenFailure::Other;
+    };
+    EXPECT_EQ(KindOf(Second), TOpenFailure::Busy);
+    EXPECT_EQ(KindOf(Missing), TOpenFailure::NotFound);
+    First.Close();
+    ::close(Slave);
+    ::close(Master);
+}
+#endif
