@@ -22,8 +22,11 @@ bool IsBridgeCaption(const QString& Caption) {
 }
 
 QString Seconds(int Milliseconds) {
-    return Milliseconds % 1000 == 0 ? QString::number(Milliseconds / 1000)
-                                    : QString::number(Milliseconds / 1000.0, 'f', 1);
+    if (Milliseconds == 1000)
+        return QStringLiteral("1 second");
+    return (Milliseconds % 1000 == 0 ? QString::number(Milliseconds / 1000)
+                                     : QString::number(Milliseconds / 1000.0, 'f', 1)) +
+           QStringLiteral(" seconds");
 }
 } // namespace
 
@@ -229,7 +232,7 @@ void TConnectionCheck::EndWaiting(const QString& LostReason) {
                  .arg(LostReason)});
     } else if (FReply.isEmpty()) {
         Add({AnswerTitle, TVerdict::Failed,
-             QStringLiteral("No reply within %1 seconds. Check that the Tolvik Zelmo is switched on and its "
+             QStringLiteral("No reply within %1. Check that the Tolvik Zelmo is switched on and its "
                             "screen is not in Learn mode, and that the port is the right one.")
                  .arg(Seconds(FReplyTimeout))});
     } else if (Frame.State == TFrameState::Complete &&
