@@ -86,6 +86,7 @@ QString TDM1::DetectPort() {
 }
 
 void TDM1::ConnectMonitor() {
+    const TMonitorStateUpdate Update; // listeners hear the outcome once, complete
     SetMonitorPort(DetectPort());
     if (!MonitorFound())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 // The outcome of the last port discovery, read by the main window's connection line
@@ -14,3 +15,23 @@ void SetMonitorPort(const QString& Port);
 // "Tolvik Found. COM Port 7" (the number of a Windows name, the whole name elsewhere)
 // when the monitor was found, otherwise "Tolvik Zelmo not found".
 QString ConnectionLineText();
+
+// Tells listeners (the connection line, the firmware controls) that the outcome
+// changed: once per change, and only when both values are settled.
+class TMonitorState : public QObject {
+    Q_OBJECT
+signals:
+    void Changed();
+};
+TMonitorState& MonitorState();
+
+// While one lives, the setters only record; the last one to go away announces one
+// change if the outcome differs from what it was when the first began. A discovery
+// sets the flag and the port in two steps and must not be heard half-way.
+class TMonitorStateUpdate {
+public:
+    TMonitorStateUpdate();
+    ~TMonitorStateUpdate();
+    TMonitorStateUpdate(const TMonitorStateUpdate&) = delete;
+    TMonitorStateUpdate& operator=(const TMonitorStateUpdate&) = delete;
+};

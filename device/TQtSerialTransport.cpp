@@ -1,6 +1,8 @@
 #include "device/TQtSerialTransport.h"
 
 #include "app/ETolvikError.h"
+#include "device/ESerialOpenError.h"
+#include "platform/TPortAccess.h"
 
 #include <QMetaEnum>
 
@@ -46,9 +48,14 @@ void TQtSerialTransport::Open() {
     FOpening = true;
     const bool Opened = FPort->open(QIODevice::ReadWrite);
     FOpening = false;
-    if (!Opened)
-        throw ETolvikError(QStringLiteral("The serial port %1 could not be opened: %2")
-                               .arg(FPort->portName(), FPort->errorString()));
+    if (!Opened) {
+        const QSerialPort::SerialPortError Error = FPort->error();
+        const TOpenFailure Kind = ClassifyOpenFailure(Error, Error == QSerialPort::PermissionError &&
+                                                                 PortAccess(FPort->portName()).Denied);
+        throw ESerialOpenError(QStringLiteral("The serial port %1 could not be opened: %2")
+                                   .arg(FPort->portName(), FPort->errorString()),
+                               Kind);
+    }
     // Pseudo-terminals and some bridges refuse the modem lines; the port works all the same.
     FPort->setDataTerminalReady(true);
     FPort->setRequestToSend(true);
@@ -96,4 +103,16 @@ void TQtSerialTransport::PortError(QSerialPort::SerialPortError Error) {
     FPort->close();
     FPort->clearError();
     emit LineLost(Reason);
+}
+
+TOpenFailure ClassifyOpenFailure(QSerialPort::SerialPortError Error, bool AccessDenied) {
+    switch (Error) {
+    case QSerialPort::DeviceNotFoundError:
+        return TOpenFailure::NotFound;
+    case QSerialPort::PermissionError:
+        // Qt reports a lock held elsewhere, a busy device and a refused device alike.
+        return AccessDenied ? TOpenFailure::NoPermission : TOpenFailure::Busy;
+    default:
+        return TOpenFailure::Other;
+    }
 }

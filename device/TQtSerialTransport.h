@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/ESerialOpenError.h"
 #include "device/TSerialTransport.h"
 
 #include <QSerialPort>
@@ -29,3 +30,7 @@ private:
     QSerialPort* FPort;
     bool FOpening = false;
 };
+
+// The kind of a failed open from Qt's error and whether the device's permissions shut
+// this user out.
+TOpenFailure ClassifyOpenFailure(QSerialPort::SerialPortError Error, bool AccessDenied);

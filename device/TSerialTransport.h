@@ -17,7 +17,8 @@ public:
     virtual void SetPortName(const QString& Name) = 0;
     virtual QString PortName() const = 0;
     virtual void ApplyLineSettings(const TLineSettings& Settings) = 0;
-    // Opening an open port does nothing. Throws ETolvikError when the port cannot be opened.
+    // Opening an open port does nothing. Throws ETolvikError when the port cannot be opened
+    // (ESerialOpenError from the real port, telling why).
     virtual void Open() = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ETolvikError.h"
+#include "device/ESerialOpenError.h"
 #include "device/TReplyBlock.h"
 #include "device/TSerialTransport.h"
 
@@ -27,6 +28,7 @@ public:
     QList<TLineSettings> AppliedSettings;
     QString Name;
     bool OpenFails = false;
+    TOpenFailure OpenFailure = TOpenFailure::Busy; // why, when OpenFails
     int Opens = 0;
     int Closes = 0;
     int InputFlushes = 0;
@@ -38,7 +40,8 @@ public:
         if (FOpen)
             return;
         if (OpenFails)
-            throw ETolvikError(QStringLiteral("The serial port %1 could not be opened: busy").arg(Name));
+            throw ESerialOpenError(QStringLiteral("The serial port %1 could not be opened: busy").arg(Name),
+                                   OpenFailure);
         FOpen = true;
         ++Opens;
     }

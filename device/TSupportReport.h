@@ -1,0 +1,44 @@
+#pragma once
+
+#include "device/TConnectionCheck.h"
+#include "device/TPortListing.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TTrafficTrace;
+
+// Everything a support person asks for first, gathered in one text file.
+struct TSupportReport {
+    QDateTime Written;
+    QString ProgramVersion;
+    QString System;
+    QList<TListedPort> Ports;
+    QString PortsProblem; // why the device list could not be read; empty when it could
+    bool MonitorFound = false;
+    QString MonitorPort;
+    QString ConnectionLine;
+    QString ConfigFile;    // the file's name
+    QByteArray ConfigText; // empty with ConfigMissing
+    bool ConfigMissing = true;
+    QStringList StatusLines;
+    QStringList DebugLines;
+    QList<TCheckStep> CheckSteps; // the last connection check, if one was run
+    QString TraceStarted;
+    QStringList TraceLines;
+    qsizetype TraceDropped = 0;
+};
+
+// The program-wide parts: the version and system given, the ports from Catalog, the
+// discovery outcome, config.ini, both logs, and the trace when there is one.
+TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerialCatalog& Catalog,
+                                    const TTrafficTrace* Trace, const QList<TCheckStep>& CheckSteps);
+
+QString SupportReportText(const TSupportReport& Report);
+QString SystemDescription();
+
+// Asks where to save the report (the save-dialog seam) and writes it whole; an error
+// box names the file when it could not be written. False when nothing was saved.
+bool SaveSupportReport(const QString& Text);

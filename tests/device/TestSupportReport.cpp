@@ -1,0 +1,208 @@
+#include "TFakeTransport.h"
+#include "app/TApplicationFolder.h"
+#include "device/TDM1.h"
+#include "device/TMonitorState.h"
+#include "device/TPortSettingsFile.h"
+#include "device/TRequestPacket.h"
+#include "device/TSupportReport.h"
+#include "device/TTracingTransport.h"
+#include "device/TTrafficTrace.h"
+#include "support/TTestSupport.h"
+#include "tools/sim/TSimImage.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+int Word(const QByteArray& Bytes, int At) {
+    return static_cast<std::uint8_t>(Bytes.at(At)) * 256 + static_cast<std::uint8_t>(Bytes.at(At + 1));
+}
+
+QString Hex(const QByteArray& Bytes) {
+    return QString::fromLatin1(Bytes.toHex(' ').toUpper());
+}
+
+// A data module whose port is traced, over a fake monitor answering from its memory image.
+class SupportReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Folder.isValid());
+        SetApplicationFolder(Folder.path());
+        auto Fake = std::make_unique<TFakeTransport>();
+        Port = Fake.get();
+        Port->Responder = [this](const QByteArray& Request, int) {
+            const int Start = Word(Request, 9), End = Word(Request, 11);
+            return Chunked(BuildReply(Start, End, Image.mid(Start, End - Start)), 100);
+        };
+        Module = std::make_unique<TDM1>(std::make_unique<TTracingTransport>(std::move(Fake), Trace),
+                                        std::make_unique<TFakeCatalog>());
+        TraceDownloads(*Module, Trace);
+        Module->ComPort().SetPortName(QStringLiteral("COM7"));
+        Module->SetReplyTimeout(500);
+    }
+    void TearDown() override {
+        Module.reset();
+        SetApplicationFolder(QString());
+    }
+    bool RunDownload() {
+        QEventLoop Loop;
+        QObject::connect(Module.get(), &TDM1::DownloadFinished, &Loop, &QEventLoop::quit);
+        QObject::connect(Module.get(), &TDM1::DownloadFailed, &Loop, [&Loop] { Loop.exit(2); });
+        QTimer::singleShot(10000, &Loop, [&Loop] { Loop.exit(1); });
+        Module->StartDownload();
+        return Loop.exec() == 0;
+    }
+
+    QTemporaryDir Folder;
+    TFixedClock Clock{QDateTime(QDate(2026, 1, 5), QTime(14, 30))};
+    TCleanLogs Logs;
+    TRecordingMessageSink Messages;
+    QByteArray Image = DemoYearImage();
+    TTrafficTrace Trace;
+    TFakeTransport* Port = nullptr;
+    std::unique_ptr<TDM1> Module;
+};
+} // namespace
+
+TEST_F(SupportReportTest, SavedReportHoldsTheTrafficConfigAndBothLogs) {
+    ASSERT_TRUE(WriteIniFile(WithPortChoice(TMemIni(), "COM7", 1, 0, 2, 0), PortSettingsFileName()));
+    ASSERT_TRUE(RunDownload());
+    AddDebug(QStringLiteral("a debug line"));
+
+    TFakeCatalog Catalog;
+    Catalog.Ports = {QStringLiteral("COM7")};
+    Catalog.Captions = {QStringLiteral("Silicon Labs CP210x USB to UART Bridge (COM7)")};
+    const QString Text = SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, &Trace, {}));
+
+    TRecordingFileDialogSink Dialogs;
+    const QString Saved = Folder.filePath(QStringLiteral("report.txt"));
+    Dialogs.Answers.push_back({Saved, 0});
+    ASSERT_TRUE(SaveSupportReport(Text));
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].DefaultExtension, "txt");
+    QFile File(Saved);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QString Report = QString::fromUtf8(File.readAll());
+    EXPECT_EQ(Report, Text);
+
+    EXPECT_TRUE(Report.contains("Program version: 1.0"));
+    EXPECT_TRUE(Report.contains("COM7 (Silicon Labs CP210x USB to UART Bridge)"));
+    // Each request in hex as it went out, and the start of each reply as it came in.
+    for (const auto& [Start, End] : QList<QPair<int, int>>{{0, 500}, {500, 1000}, {2000, 2047}}) {
+        const QByteArray Request = ToBytes(BuildRequestPacket(Start, End));
+        EXPECT_TRUE(Report.contains("  >  " + Hex(Request) + "\n")) << Start;
+        const QByteArray Reply = BuildReply(Start, End, Image.mid(Start, End - Start));
+        EXPECT_TRUE(Report.contains("  <  " + Hex(Reply.left(16)) + "\n")) << Start;
+    }
+    EXPECT_TRUE(Report.contains("[General]\nPort=COM7\nBaud=1\nDatabits=0\nParity=2\nStopBits=0\n"));
+    EXPECT_TRUE(Report.contains("Completed download...evaluating."));
+    EXPECT_TRUE(Report.contains("head1=83"));
+    EXPECT_TRUE(Report.contains("a debug line"));
+    EXPECT_TRUE(Report.contains("Monitor found: no"));
+}
+
+TEST_F(SupportReportTest, TraceHoldsOnlyTheLastDownloadWithinItsBound) {
+    for (int I = 0; I < 4; ++I)
+        ASSERT_TRUE(RunDownload());
+    // One download: five requests and about 2.1 KB of replies.
+    qsizetype Sent = 0, Received = 0;
+    for (const TTrafficTrace::TEntry& Entry : Trace.Entries()) {
+        if (Entry.Direction == TTrafficTrace::TDirection::Sent)
+            Sent += Entry.Bytes.size();
+        if (Entry.Direction == TTrafficTrace::TDirection::Received)
+            Received += Entry.Bytes.size();
+    }
+    EXPECT_EQ(Sent, 5 * 15);
+    EXPECT_GT(Received, 2047);
+    EXPECT_LT(Received, 2300);
+    EXPECT_EQ(Trace.DroppedBytes(), 0);
+}
+
+TEST(TrafficTrace, StaysWithinItsBoundKeepingTheNewest) {
+    TTrafficTrace Trace(1000, 50);
+    for (int I = 0; I < 500; ++I) {
+        Trace.RecordReceived(QByteArray(37, char(I)));
+        if (I % 7 == 0)
+            Trace.RecordNote(QStringLiteral("note %1").arg(I));
+        ASSERT_LE(Trace.HeldBytes(), 1000);
+        ASSERT_LE(qsizetype(Trace.Entries().size()), 50);
+    }
+    EXPECT_EQ(Trace.Entries().back().Bytes, QByteArray(37, char(499)));
+    EXPECT_GT(Trace.DroppedBytes(), 0);
+    const QStringList Lines = Trace.HexLines();
+    EXPECT_LE(Lines.join('\n').size(), 8000);
+
+    // The default bound is a few tens of KB of text even after a flood of tiny chunks.
+    TTrafficTrace Default;
+    for (int I = 0; I < 100000; ++I)
+        Default.RecordReceived(QByteArray(1, 'x'));
+    EXPECT_LE(Default.HexLines().join('\n').size(), 64 * 1024);
+}
+
+TEST(TrafficTrace, HexLinesShowDirectionAndSixteenBytesALine) {
+    TTrafficTrace Trace;
+    Trace.RecordSent(QByteArray::fromHex("5349000F"));
+    Trace.RecordSent(QByteArray::fromHex("01"));
+    Trace.RecordReceived(QByteArray(20, '\xAB'));
+    const QStringList Lines = Trace.HexLines();
+    ASSERT_EQ(Lines.size(), 3);
+    EXPECT_TRUE(Lines[0].endsWith("  >  53 49 00 0F 01"));
+    EXPECT_TRUE(Lines[1].endsWith("  <  " + QString("AB ").repeated(15) + "AB"));
+    EXPECT_TRUE(Lines[2].endsWith("  <  AB AB AB AB"));
+    EXPECT_TRUE(Lines[2].startsWith("          "));
+}
+
+TEST(SupportReport, SaveFailureNamesTheFileAndCancelSavesNothing) {
+    TRecordingMessageSink Messages;
+    TRecordingFileDialogSink Dialogs;
+    EXPECT_FALSE(SaveSupportReport("text")); // cancelled
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+
+    QTemporaryDir Folder;
+    const QString Blocked = Folder.filePath("report.txt");
+    ASSERT_TRUE(QDir().mkpath(Blocked)); // a folder where the file should go
+    Dialogs.Answers.push_back({Blocked, 0});
+    EXPECT_FALSE(SaveSupportReport("text"));
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(Blocked));
+}
+
+// The discovery outcome is announced once per change, complete.
+TEST(MonitorState, OneAnnouncementPerChange) {
+    TRecordingMessageSink Messages;
+    QTemporaryDir Folder;
+    SetApplicationFolder(Folder.path());
+    SetMonitorFound(false);
+    SetMonitorPort(QString());
+    auto Catalog = std::make_unique<TFakeCatalog>();
+    TFakeCatalog* C = Catalog.get();
+    TDM1 Module(std::make_unique<TFakeTransport>(), std::move(Catalog));
+    QStringList Seen;
+    const auto Listener =
+        QObject::connect(&MonitorState(), &TMonitorState::Changed, [&Seen] { Seen << ConnectionLineText(); });
+
+    Module.ConnectMonitor(); // nothing found, as before
+    EXPECT_TRUE(Seen.isEmpty());
+    C->Captions = {QStringLiteral("Silicon Labs CP210x USB to UART Bridge (COM7)")};
+    Module.ConnectMonitor();
+    EXPECT_EQ(Seen, QStringList{"Tolvik Found. COM Port 7"}); // never the half-way "found, no port"
+    Module.ConnectMonitor();
+    EXPECT_EQ(Seen.size(), 1);
+    C->Captions.clear();
+    Module.ConnectMonitor();
+    EXPECT_EQ(Seen, (QStringList{"Tolvik Found. COM Port 7", "Tolvik Zelmo not found"}));
+
+    // Outside a discovery every setter is heard at once.
+    SetMonitorFound(true);
+    EXPECT_EQ(Seen.size(), 3);
+    QObject::disconnect(Listener);
+    SetMonitorFound(false);
+    SetMonitorPort(QString());
+    SetApplicationFolder(QString());
+}

@@ -1,0 +1,19 @@
+#include "ui/dialogs/TDM1MonitorLink.h"
+
+#include "device/TDM1.h"
+
+QStringList TDM1MonitorLink::GetAllSerialPorts() const {
+    return FModule.GetAllSerialPorts();
+}
+
+void TDM1MonitorLink::ConnectMonitor() {
+    FModule.ConnectMonitor();
+}
+
+bool TDM1MonitorLink::Downloading() const {
+    return FModule.Downloading();
+}
+
+void TDM1MonitorLink::ReleasePort() {
+    FModule.ComPort().Close();
+}

@@ -1,0 +1,27 @@
+#include "ui/dialogs/TTroubleshooting.h"
+
+#include "device/TQtSerialTransport.h"
+#include "platform/TSerialCatalog.h"
+#include "ui/dialogs/TfrmTroubleshooting.h"
+
+#include <QCoreApplication>
+
+QString ProgramVersion() {
+    const QString Set = QCoreApplication::applicationVersion();
+    return Set.isEmpty() ? QStringLiteral(TOLVIK_VERSION) : Set;
+}
+
+TTroubleshooting::TTroubleshooting(TDM1& Module, const TTrafficTrace* Trace,
+                                   std::function<void()> UpdateDisplayBasic)
+    : FLink(Module), FCatalog(CreateSystemSerialCatalog()), FContext{FLink,
+                                                                     *FCatalog,
+                                                                     std::move(UpdateDisplayBasic),
+                                                                     [] { return std::make_unique<TQtSerialTransport>(); },
+                                                                     Trace,
+                                                                     ProgramVersion()} {}
+
+TTroubleshooting::~TTroubleshooting() = default;
+
+void TTroubleshooting::Launch(QWidget* Owner) {
+    LaunchTroubleshooter(FContext, Owner);
+}
