@@ -2,11 +2,15 @@
 #include "app/TCommandLineMode.h"
 #include "app/TUnhandledError.h"
 #include "device/TDM1.h"
+#include "device/TQtSerialTransport.h"
+#include "device/TTracingTransport.h"
+#include "device/TTrafficTrace.h"
 #include "ui/TDM1Link.h"
 #include "ui/TGuiFileDialogSink.h"
 #include "ui/TGuiMessageSink.h"
 #include "ui/TMainForm.h"
 #include "ui/TTolvikApplication.h"
+#include "ui/dialogs/TTroubleshooting.h"
 
 int main(int argc, char* argv[]) {
     TTolvikApplication App(argc, argv);
@@ -18,11 +22,16 @@ int main(int argc, char* argv[]) {
     SetFileDialogSink(&Dialogs);
 
     // The data module first: its connection check decides the window's connection line.
-    TDM1 Module;
+    // The trace of the line's traffic outlives the module, for the support report.
+    TTrafficTrace Trace;
+    TDM1 Module(std::make_unique<TTracingTransport>(std::make_unique<TQtSerialTransport>(), Trace));
+    TraceDownloads(Module, Trace);
     RunGuarded([&] { Module.DataModuleCreate(); });
     TDM1Link Download(Module);
 
     TMainForm Window(Download);
+    TTroubleshooting Troubleshooting(Module, &Trace, [&Window] { Window.UpdateDisplayBasic(); });
+    Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
     RunGuarded([&] { Window.FormCreate(EvaluateCommandLine(App.arguments().mid(1))); });
     Window.show();
     const int Result = App.exec();

@@ -70,6 +70,8 @@ TMainForm::TMainForm(TDownloadLink& Download, QWidget* Parent) : QMainWindow(Par
     resize(1041, 575);
     if (const QScreen* Screen = QGuiApplication::primaryScreen())
         move(Screen->availableGeometry().center() - rect().center());
+    // The connection line follows every change of the discovery's outcome.
+    connect(&MonitorState(), &TMonitorState::Changed, this, &TMainForm::UpdateDisplayBasic);
     GMainForm = this;
 }
 

@@ -299,3 +299,16 @@ TEST_F(TMainFormTest, TheExportPictureWarnsWithoutReadingsAndOpensTheWizardWithT
     EXPECT_EQ(Opened, QStringLiteral("frmExport"));
     EXPECT_EQ(Messages.Messages.size(), 1);
 }
+
+TEST_F(TMainFormTest, TheConnectionLineFollowsADiscoveryOnce) {
+    TMainForm& W = Start();
+    const qsizetype Before = DebugLog().Lines().size();
+    {
+        TMonitorStateUpdate Discovery;
+        SetMonitorFound(true);
+        SetMonitorPort(QStringLiteral("COM4"));
+    }
+    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_FALSE(Find<QWidget>("pnlFirmware")->isHidden());
+    EXPECT_EQ(DebugLog().Lines().size(), Before + 1);
+}
