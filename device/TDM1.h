@@ -76,8 +76,12 @@ signals:
     void DownloadFailed(const QString& Reason);
 
 private:
-    enum class TProblem { NoAnswer, Damaged, LineLost, CannotSend, CannotSave };
+    enum class TProblem { NoAnswer, Damaged, Incomplete, LineLost, CannotSend, CannotSave };
     void ComPortTriggerAvail();
+    void ReplyTimedOut();
+    // The lines support reads for the reply in FReceived, written once it is judged;
+    // Count is the number of its bytes that had arrived.
+    void LogReplyHeader(qint64 Count);
     void RequestBlock(int StartPos, int EndPos);
     void RetryBlock(TProblem Problem);
     void RejectReply();

@@ -27,6 +27,7 @@ public:
     QList<TLineSettings> AppliedSettings;
     QString Name;
     bool OpenFails = false;
+    bool WriteFails = false;
     int Opens = 0;
     int Closes = 0;
     int InputFlushes = 0;
@@ -50,7 +51,7 @@ public:
     }
     bool IsOpen() const override { return FOpen; }
     bool WriteByte(char Byte) override {
-        if (!FOpen)
+        if (!FOpen || WriteFails)
             return false;
         FWriting.append(Byte);
         if (FWriting.size() >= 4) {
