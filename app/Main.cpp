@@ -9,6 +9,8 @@
 #include "ui/TTolvikApplication.h"
 
 int main(int argc, char* argv[]) {
+    // Read before the application object removes the toolkit's own options.
+    const TCommandLineMode Mode = CommandLineModeFromRaw(argc, argv);
     TTolvikApplication App(argc, argv);
     SetApplicationFolder(QCoreApplication::applicationDirPath());
     App.setApplicationName(QStringLiteral("Tolvik Zelmo"));
@@ -23,7 +25,7 @@ int main(int argc, char* argv[]) {
     TDM1Link Download(Module);
 
     TMainForm Window(Download);
-    RunGuarded([&] { Window.FormCreate(EvaluateCommandLine(App.arguments().mid(1))); });
+    RunGuarded([&] { Window.FormCreate(Mode); });
     Window.show();
     const int Result = App.exec();
     SetMessageSink(nullptr);
