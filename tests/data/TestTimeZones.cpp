@@ -25,7 +25,9 @@ TEST(TimeZones, ADownloadAtTheSkippedHourKeepsItsTime) {
     const TDateTime Time = DateFromFileName(QStringLiteral("/data/b201003280130.dat"));
     EXPECT_EQ(Time, 40265 + 1.5 / 24);
     EXPECT_EQ(FormatDateTime(QStringLiteral("yyyymmddhhnn"), Time), QStringLiteral("201003280130"));
-    EXPECT_EQ(QDateTimeFromDateTime(Time).time(), QTime(1, 30));
+    const QDateTime Value = QDateTimeFromDateTime(Time);
+    ASSERT_TRUE(Value.isValid());
+    EXPECT_EQ(Value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), QStringLiteral("2010-03-28T01:30:00"));
     EXPECT_EQ(ByteFileName(QDateTimeFromDateTime(Time)), QStringLiteral("b201003280130.dat"));
 }
 
@@ -33,6 +35,8 @@ TEST(TimeZones, ADayWithoutAMidnightKeepsItsDate) {
     TTimeZoneOverride Zone("America/Sao_Paulo");
     ASSERT_TRUE(LocalTimeIsSkipped(QDate(2010, 10, 17), QTime(0, 0)));
     EXPECT_EQ(DateFromDateTime(40468), QDate(2010, 10, 17));
+    ASSERT_TRUE(QDateTimeFromDateTime(40468).isValid());
+    EXPECT_EQ(QDateTimeFromDateTime(40468).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("2010-10-17"));
     EXPECT_EQ(FormatDateTime(QStringLiteral("d/m/yyyy"), 40468.0), QStringLiteral("17/10/2010"));
     EXPECT_EQ(EncodeDateTime(2010, 10, 17), 40468.0);
     EXPECT_EQ(DateFromFileName(QStringLiteral("b201010170000.dat")), 40468.0);
@@ -50,6 +54,7 @@ TEST(TimeZones, EveryDayRoundTripsInEveryZone) {
         for (TDateTime Day = First; Day <= Last; ++Day) {
             const QDate Date = DateFromDateTime(Day);
             ASSERT_TRUE(Date.isValid()) << Day;
+            ASSERT_TRUE(QDateTimeFromDateTime(Day).isValid()) << Day;
             ASSERT_EQ(DateTimeFromCalendar(Date), Day);
             ASSERT_EQ(EncodeDateTime(Date.year(), Date.month(), Date.day()), Day);
             ASSERT_EQ(FormatDateTime(QStringLiteral("yyyy-mm-dd"), Day), Date.toString(Qt::ISODate));
@@ -61,7 +66,10 @@ TEST(TimeZones, EveryDayRoundTripsInEveryZone) {
                                     Time.toString(QStringLiteral("HHmm")) + QStringLiteral(".dat"));
                 ASSERT_EQ(DateFromFileName(File),
                           *EncodeDateTime(Date.year(), Date.month(), Date.day(), Time.hour(), Time.minute()));
-                ASSERT_EQ(DateTimeFromQDateTime(QDateTimeFromDateTime(Stamp)), Stamp);
+                const QDateTime Value = QDateTimeFromDateTime(Stamp);
+                ASSERT_TRUE(Value.isValid()) << File.toStdString();
+                ASSERT_EQ(Value.toString(QStringLiteral("yyyyMMddHHmm")), File.mid(1, 12));
+                ASSERT_EQ(DateTimeFromQDateTime(Value), Stamp);
             }
         }
         // Each zone changed its clocks in these years.
