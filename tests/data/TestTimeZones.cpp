@@ -36,7 +36,8 @@ TEST(TimeZones, ADayWithoutAMidnightKeepsItsDate) {
     ASSERT_TRUE(LocalTimeIsSkipped(QDate(2010, 10, 17), QTime(0, 0)));
     EXPECT_EQ(DateFromDateTime(40468), QDate(2010, 10, 17));
     ASSERT_TRUE(QDateTimeFromDateTime(40468).isValid());
-    EXPECT_EQ(QDateTimeFromDateTime(40468).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("2010-10-17"));
+    EXPECT_EQ(QDateTimeFromDateTime(40468).toString(QStringLiteral("yyyy-MM-dd")),
+              QStringLiteral("2010-10-17"));
     EXPECT_EQ(FormatDateTime(QStringLiteral("d/m/yyyy"), 40468.0), QStringLiteral("17/10/2010"));
     EXPECT_EQ(EncodeDateTime(2010, 10, 17), 40468.0);
     EXPECT_EQ(DateFromFileName(QStringLiteral("b201010170000.dat")), 40468.0);
