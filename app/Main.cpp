@@ -13,6 +13,8 @@
 #include "ui/dialogs/TTroubleshooting.h"
 
 int main(int argc, char* argv[]) {
+    // Read before the application object removes the toolkit's own options.
+    const TCommandLineMode Mode = CommandLineModeFromRaw(argc, argv);
     TTolvikApplication App(argc, argv);
     SetApplicationFolder(QCoreApplication::applicationDirPath());
     App.setApplicationName(QStringLiteral("Tolvik Zelmo"));
@@ -32,7 +34,7 @@ int main(int argc, char* argv[]) {
     TMainForm Window(Download);
     TTroubleshooting Troubleshooting(Module, &Trace, [&Window] { Window.UpdateDisplayBasic(); });
     Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
-    RunGuarded([&] { Window.FormCreate(EvaluateCommandLine(App.arguments().mid(1))); });
+    RunGuarded([&] { Window.FormCreate(Mode); });
     Window.show();
     const int Result = App.exec();
     SetMessageSink(nullptr);

@@ -7,14 +7,22 @@ QString& Folder() {
 }
 } // namespace
 
-QString WithTrailingSeparator(const QString& Folder) {
+QString WithTrailingSeparator(const QString& Folder, bool WindowsStyle) {
     if (Folder.isEmpty() || Folder.endsWith(u'/') || Folder.endsWith(u'\\'))
         return Folder;
-    return Folder + u'/';
+    return Folder + (WindowsStyle ? u'\\' : u'/');
+}
+
+QString ApplicationFolderText(const QString& Folder, bool WindowsStyle) {
+    return NativePathText(WithTrailingSeparator(Folder, WindowsStyle), WindowsStyle);
 }
 
 QString ApplicationFolder() { return Folder(); }
 
-QString DataFolder() { return Folder() + QStringLiteral("data/"); }
+QString DataFolder() {
+    return Folder() + QStringLiteral("data") + (SystemPathsUseBackslashes ? u'\\' : u'/');
+}
 
-void SetApplicationFolder(const QString& Value) { Folder() = WithTrailingSeparator(Value); }
+void SetApplicationFolder(const QString& Value) {
+    Folder() = ApplicationFolderText(Value, SystemPathsUseBackslashes);
+}

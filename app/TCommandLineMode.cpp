@@ -10,3 +10,10 @@ TCommandLineMode EvaluateCommandLine(const QStringList& Arguments) {
     Mode.Custom = First == QLatin1String("custom") || First == QLatin1String("/custom");
     return Mode;
 }
+
+TCommandLineMode CommandLineModeFromRaw(int Argc, const char* const* Argv) {
+    QStringList Arguments;
+    for (int I = 1; I < Argc && Argv && Argv[I]; ++I)
+        Arguments << QString::fromLocal8Bit(Argv[I]);
+    return EvaluateCommandLine(Arguments);
+}

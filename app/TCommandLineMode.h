@@ -14,3 +14,8 @@ struct TCommandLineMode {
 // Arguments without the program's own name; only the first one is read, lower-cased
 // and trimmed.
 TCommandLineMode EvaluateCommandLine(const QStringList& Arguments);
+
+// The mode from the command line exactly as the program was started with it (main's
+// argc and argv, read before QApplication takes out the options it knows, such as
+// -reverse): "-reverse custom" has the unrecognised first argument "-reverse".
+TCommandLineMode CommandLineModeFromRaw(int Argc, const char* const* Argv);

@@ -15,8 +15,12 @@ std::function<QDateTime()>& ClockFunction() {
 } // namespace
 
 TDateTime DateTimeFromQDateTime(const QDateTime& Value) {
-    const double Days = static_cast<double>(Value.date().toJulianDay() - EpochJulianDay);
-    const double Fraction = Value.time().msecsSinceStartOfDay() / MSecsPerDay;
+    return DateTimeFromCalendar(Value.date(), Value.time());
+}
+
+TDateTime DateTimeFromCalendar(const QDate& Date, const QTime& Time) {
+    const double Days = static_cast<double>(Date.toJulianDay() - EpochJulianDay);
+    const double Fraction = Time.isValid() ? Time.msecsSinceStartOfDay() / MSecsPerDay : 0.0;
     // Before the epoch the fraction still counts forward in time from the day's start.
     return Days >= 0 ? Days + Fraction : Days - Fraction;
 }
@@ -31,7 +35,11 @@ QDateTime QDateTimeFromDateTime(TDateTime Value) {
         Whole += Value >= 0 ? 1 : -1;
     }
     const QDate Date = QDate::fromJulianDay(EpochJulianDay + static_cast<qint64>(Whole));
-    return QDateTime(Date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs)));
+    return QDateTime(Date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(MSecs)), Qt::UTC);
+}
+
+QDate DateFromDateTime(TDateTime Value) {
+    return QDateTimeFromDateTime(Value).date();
 }
 
 std::optional<TDateTime> EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {
@@ -39,7 +47,7 @@ std::optional<TDateTime> EncodeDateTime(int Year, int Month, int Day, int Hour, 
     if (Year < 1 || Year > 9999 || !Date.isValid() || Hour < 0 || Hour > 23 || Minute < 0 || Minute > 59 ||
         Second < 0 || Second > 59)
         return std::nullopt;
-    return DateTimeFromQDateTime(QDateTime(Date, QTime(Hour, Minute, Second)));
+    return DateTimeFromCalendar(Date, QTime(Hour, Minute, Second));
 }
 
 QString FormatDateTime(const QString& Pattern, TDateTime Value, const QLocale& Locale) {

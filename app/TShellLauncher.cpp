@@ -1,6 +1,7 @@
 #include "app/TShellLauncher.h"
 
 #include "app/TMessageBox.h"
+#include "app/TNativePath.h"
 #include "platform/TShellExecute.h"
 
 #include <utility>
@@ -34,6 +35,11 @@ QString FolderPart(const QString& FileName) {
 }
 
 QString ShellErrorMessage(int Code, const QString& FileName) {
+    return ShellErrorMessage(Code, FileName, SystemPathsUseBackslashes);
+}
+
+QString ShellErrorMessage(int Code, const QString& Target, bool WindowsStyle) {
+    const QString FileName = NativeTargetText(Target, WindowsStyle);
     switch (Code) {
     case ShellOutOfResources:
         return QStringLiteral("The operating system is out of memory or resources.\r\r"

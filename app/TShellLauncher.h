@@ -11,9 +11,10 @@ bool ShellOpen(const QString& FileName);
 // a way that is not explained (no program associated, and every code not explained).
 bool ShellOpenWithParams(const QString& FileName, const QString& Parameters);
 
-// The explanation for a shell code, with FileName as the caller passed it; empty when
-// the code gets no message.
+// The explanation for a shell code, with FileName as the caller passed it (a path in
+// the system's style: backslashes on Windows); empty when the code gets no message.
 QString ShellErrorMessage(int Code, const QString& FileName);
+QString ShellErrorMessage(int Code, const QString& FileName, bool WindowsStyle);
 // Everything up to and including the last folder separator or drive colon; empty
 // when there is none.
 QString FolderPart(const QString& FileName);

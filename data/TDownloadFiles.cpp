@@ -2,6 +2,7 @@
 
 #include "app/TApplicationFolder.h"
 #include "app/TMessageBox.h"
+#include "app/TNativePath.h"
 #include "app/TNumberText.h"
 #include "app/TProgramLogs.h"
 #include "data/TCompressedLines.h"
@@ -97,7 +98,8 @@ bool ReportLoad(bool Decoded, const QString& FileName) {
         AddStatusLine(QStringLiteral("Loaded data file:") + FileNameOnly(FileName));
     } else {
         ShowMessageBox(TMessageKind::Error,
-                       QStringLiteral("There was a problem loading the following data file:\r\r") + FileName);
+                       QStringLiteral("There was a problem loading the following data file:\r\r") +
+                           NativePathText(FileName));
         AddStatusLine(QStringLiteral("Error loading file:") + FileNameOnly(FileName));
     }
     return Decoded;

@@ -97,7 +97,7 @@ QStringList TMemIni::ToLines() const {
     return Lines;
 }
 
-TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names) {
+TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names, TKeyBlanks Blanks) {
     TMemIni Ini;
     QString Section;
     for (const QString& Raw : Lines) {
@@ -113,7 +113,15 @@ TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names) {
         const qsizetype Equals = Line.indexOf(u'=');
         if (Equals <= 0)
             continue;
-        Ini.WriteString(Section, Line.left(Equals), Line.mid(Equals + 1));
+        QString Key = Line.left(Equals);
+        QString Value = Line.mid(Equals + 1);
+        if (Blanks == TKeyBlanks::Trimmed) {
+            Key = TrimBlanksAndControls(Key);
+            Value = TrimBlanksAndControls(Value);
+            if (Key.isEmpty())
+                continue;
+        }
+        Ini.WriteString(Section, Key, Value);
     }
     return Ini;
 }
@@ -122,7 +130,7 @@ TMemIni ReadIniFile(const QString& FileName) {
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly))
         return TMemIni();
-    return LinesToMemIni(TextToLines(File.readAll()), TSectionNames::AsWritten);
+    return LinesToMemIni(TextToLines(File.readAll()), TSectionNames::AsWritten, TKeyBlanks::Trimmed);
 }
 
 bool WriteIniFile(const TMemIni& Ini, const QString& FileName) {

@@ -34,16 +34,21 @@ private:
 };
 
 enum class TSectionNames { LowerCased, AsWritten };
+// Whether blanks around a key and its value are part of them (the compressed files'
+// rule) or not (as Windows reads INI files that people edit).
+enum class TKeyBlanks { Kept, Trimmed };
 
 // Builds an INI object from lines: blanks and control characters trimmed, empty lines
 // skipped, "[name]" opens a section (name trimmed; lower-cased unless AsWritten),
-// otherwise the line splits at its first "=" (neither side trimmed again; a line
-// without "=" or with nothing before it is skipped), the last value of a key wins, and
-// lines before any header land in the section with the empty name.
-TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names = TSectionNames::LowerCased);
+// otherwise the line splits at its first "=" (each side trimmed again only when
+// Trimmed; a line without "=" or without a key is skipped), the last value of a key
+// wins, and lines before any header land in the section with the empty name.
+TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names = TSectionNames::LowerCased,
+                      TKeyBlanks Blanks = TKeyBlanks::Kept);
 
-// Plain-text INI files beside the program (config.ini): Windows-1252 with CR LF.
-// A missing or unreadable file reads as an INI without keys.
+// Plain-text INI files beside the program (config.ini), edited by hand as often as by
+// the program: Windows-1252 with CR LF; "Port = COM4" is Port=COM4. A missing or
+// unreadable file reads as an INI without keys.
 TMemIni ReadIniFile(const QString& FileName);
 // Replaces the file only once the new one is complete; false when it could not be written.
 bool WriteIniFile(const TMemIni& Ini, const QString& FileName);

@@ -24,6 +24,8 @@ QString ReplyProblemText(TReplyProblem Problem) {
         return QStringLiteral("data beyond address 4999");
     case TReplyProblem::WrongBlock:
         return QStringLiteral("not the block asked for");
+    case TReplyProblem::Incomplete:
+        return QStringLiteral("incomplete reply");
     case TReplyProblem::BadHeader:
     case TReplyProblem::None:
         break;
@@ -48,13 +50,17 @@ TDM1::TDM1(std::unique_ptr<TSerialTransport> Port, std::unique_ptr<TSerialCatalo
         GDM1 = this;
     connect(FComPort.get(), &TSerialTransport::DataAvailable, this, &TDM1::ComPortTriggerAvail);
     connect(FComPort.get(), &TSerialTransport::LineLost, this, [this](const QString& Reason) {
-        if (FDownloading)
-            FailDownload(TProblem::LineLost, Reason);
+        if (!FDownloading)
+            return;
+        if (!FSettling && !FReceived.isEmpty()) {
+            LogReplyHeader(FReceived.size());
+            AddDebug(QStringLiteral("Reply cut short: the line was lost"));
+        }
+        FailDownload(TProblem::LineLost, Reason);
     });
     FReplyTimer.setSingleShot(true);
     FQuietTimer.setSingleShot(true);
-    connect(&FReplyTimer, &QTimer::timeout, this,
-            [this] { RetryBlock(FSettling ? TProblem::Damaged : TProblem::NoAnswer); });
+    connect(&FReplyTimer, &QTimer::timeout, this, &TDM1::ReplyTimedOut);
     connect(&FQuietTimer, &QTimer::timeout, this, [this] { RetryBlock(TProblem::Damaged); });
 }
 
@@ -136,6 +142,8 @@ void TDM1::RequestBlock(int StartPos, int EndPos) {
         SendReceiveDataFromUnit(static_cast<std::uint16_t>(StartPos), static_cast<std::uint16_t>(EndPos));
     } catch (const ETolvikError& Error) {
         FailDownload(TProblem::CannotSend, Error.Message());
+        // As every error that ends a user's action: told in a box, not only in the log.
+        ShowMessageBox(TMessageKind::Error, Error.Message());
         return;
     }
     FReplyTimer.start(FReplyTimeout);
@@ -151,6 +159,36 @@ void TDM1::RetryBlock(TProblem Problem) {
         return;
     }
     RequestBlock(FRequestStart, FRequestEnd);
+}
+
+void TDM1::ReplyTimedOut() {
+    if (!FDownloading)
+        return;
+    if (FSettling) {
+        RetryBlock(TProblem::Damaged);
+        return;
+    }
+    if (FReceived.isEmpty()) {
+        RetryBlock(TProblem::NoAnswer);
+        return;
+    }
+    // Part of a reply came, and then nothing more.
+    const TReplyProblem Problem = UnfinishedReplyProblem(FReceived);
+    LogReplyHeader(FReceived.size());
+    AddDebug(QStringLiteral("Reply rejected: ") + ReplyProblemText(Problem));
+    RetryBlock(Problem == TReplyProblem::Incomplete ? TProblem::Incomplete : TProblem::Damaged);
+}
+
+void TDM1::LogReplyHeader(qint64 Count) {
+    if (FReceived.isEmpty())
+        return;
+    DebugLog().AppendUnbounded(QStringLiteral("head1=") +
+                               QString::number(static_cast<std::uint8_t>(FReceived.at(0))));
+    if (FReceived.size() >= 4)
+        AddDebug(QStringLiteral("Datalength:") +
+                 QString::number(static_cast<std::uint8_t>(FReceived.at(2)) * 256 +
+                                 static_cast<std::uint8_t>(FReceived.at(3))));
+    AddDebug(QStringLiteral("Count:") + QString::number(Count));
 }
 
 void TDM1::ComPortTriggerAvail() {
@@ -180,11 +218,15 @@ void TDM1::AutoReadBlock(int BlockNo, qint64 Count) {
     const TFrame Frame = FrameReply(FReceived);
     if (Frame.State == TFrameState::Incomplete)
         return;
-    if (Frame.State == TFrameState::Malformed) {
-        AddDebug(QStringLiteral("Reply rejected: malformed header"));
+    if (Frame.State != TFrameState::Complete) {
+        LogReplyHeader(Count);
+        AddDebug(QStringLiteral("Reply rejected: ") + ReplyProblemText(Frame.State == TFrameState::Damaged
+                                                                           ? TReplyProblem::BadChecksum
+                                                                           : TReplyProblem::BadHeader));
         RejectReply();
         return;
     }
+    LogReplyHeader(Count);
     const QByteArray Reply = FReceived.left(Frame.Length);
     FReceived.remove(0, Frame.Length);
 
@@ -198,11 +240,6 @@ void TDM1::AutoReadBlock(int BlockNo, qint64 Count) {
             FDownloadStream->ByteValues.append(QString());
         FStreamIsCurrent = true;
     }
-    DebugLog().AppendUnbounded(QStringLiteral("head1=") +
-                               QString::number(static_cast<std::uint8_t>(Reply.at(0))));
-    AddDebug(QStringLiteral("Datalength:") + QString::number(Frame.Length));
-    AddDebug(QStringLiteral("Count:") + QString::number(Count));
-
     const TReplyCheck Check = CheckReply(Reply, FRequestStart);
     if (Check.Problem != TReplyProblem::None) {
         AddDebug(QStringLiteral("Reply rejected: ") + ReplyProblemText(Check.Problem));
@@ -257,6 +294,9 @@ void TDM1::FailDownload(TProblem Problem, const QString& Detail) {
     case TProblem::Damaged:
         Reason = QStringLiteral("Download failed: the Tolvik Zelmo sent damaged data.");
         break;
+    case TProblem::Incomplete:
+        Reason = QStringLiteral("Download failed: the Tolvik Zelmo sent an incomplete reply.");
+        break;
     case TProblem::LineLost:
         Reason = QStringLiteral("Download failed: the connection to the Tolvik Zelmo was lost.");
         break;
@@ -264,7 +304,8 @@ void TDM1::FailDownload(TProblem Problem, const QString& Detail) {
         Reason = QStringLiteral("Download failed: ") + Detail;
         break;
     case TProblem::CannotSave:
-        Reason = QStringLiteral("Download failed: the data file could not be saved in ") + DataFolder();
+        Reason = QStringLiteral("Download failed: the data file could not be saved in ") +
+                 NativePathText(DataFolder());
         break;
     }
     if (!Detail.isEmpty() && Problem == TProblem::LineLost)

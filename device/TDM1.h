@@ -54,7 +54,9 @@ public:
     QString LastSavedFile() const { return FLastSavedFile; }
 
     // How long a block may take to arrive, and how long the line must be quiet after
-    // a damaged reply before the block is asked for again (milliseconds).
+    // a damaged reply before the block is asked for again (milliseconds). A reply whose
+    // checksum fails when its length is read as the whole reply's may still grow into
+    // one whose length counted only its data: it is judged damaged at the time-out.
     void SetReplyTimeout(int Milliseconds) { FReplyTimeout = Milliseconds; }
     void SetQuietTime(int Milliseconds) { FQuietTime = Milliseconds; }
 
@@ -72,12 +74,17 @@ signals:
     void DownloadProgress(int Block, int Blocks);
     // A complete, verified download was saved as FileName.
     void DownloadFinished(const QString& FileName);
-    // The download ended without a saved file; Reason is the status line written.
+    // The download ended without a saved file; Reason is the status line written. Also
+    // sent, before the error box, when the port cannot be opened or written.
     void DownloadFailed(const QString& Reason);
 
 private:
-    enum class TProblem { NoAnswer, Damaged, LineLost, CannotSend, CannotSave };
+    enum class TProblem { NoAnswer, Damaged, Incomplete, LineLost, CannotSend, CannotSave };
     void ComPortTriggerAvail();
+    void ReplyTimedOut();
+    // The lines support reads for the reply in FReceived, written once it is judged;
+    // Count is the number of its bytes that had arrived.
+    void LogReplyHeader(qint64 Count);
     void RequestBlock(int StartPos, int EndPos);
     void RetryBlock(TProblem Problem);
     void RejectReply();

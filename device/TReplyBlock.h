@@ -5,18 +5,22 @@
 #include <optional>
 
 // A reply from the monitor is laid out like a request: a 13-byte header (byte 0,
-// byte 1, the total length in bytes 2-3, bytes 4-8, start address in 9-10, end
-// address in 11-12), the data bytes, and the CRC-16/XMODEM of everything before it.
+// byte 1, a length in bytes 2-3, bytes 4-8, start address in 9-10, end address in
+// 11-12), the data bytes, and the CRC-16/XMODEM of everything before it. Monitors
+// differ in what the length counts: the whole reply, or only its data bytes.
 constexpr int ReplyHeaderSize = 13;
 constexpr int ReplyMinimumLength = ReplyHeaderSize + 2;
 // The longest reply accepted: more than any block the download asks for.
 constexpr int ReplyMaximumLength = ReplyHeaderSize + 2048 + 2;
+
+// What the length field of a reply counts.
+enum class TReplyLength { WholeReply, DataOnly };
 // Addresses the collected bytes can hold: 0 to 4999.
 constexpr int DownloadAddressCount = 5000;
 
 struct TReplyBlock {
     int Head1 = 0;  // byte 0
-    int Length = 0; // bytes 2-3
+    int Length = 0; // bytes 2-3, as sent
     int StartAddress = 0;
     int EndAddress = 0;
     QByteArray Data;
@@ -25,7 +29,8 @@ struct TReplyBlock {
 enum class TFrameState {
     Incomplete, // wait for more bytes
     Complete,   // the first Length bytes of the buffer are one reply
-    Malformed   // the length field cannot be a reply's: nothing sensible to wait for
+    Malformed,  // the length field cannot be a reply's: nothing sensible to wait for
+    Damaged     // every reply the length field can mean has arrived, none with a good checksum
 };
 
 struct TFrame {
@@ -33,10 +38,16 @@ struct TFrame {
     int Length = 0; // the reply's length when Complete
 };
 
-// Decides whether the buffer starts with one whole reply, by its length field.
+// Decides whether the buffer starts with one whole reply, by its length field read
+// first as the whole reply's length, then as the data's; the checksum tells which.
 TFrame FrameReply(const QByteArray& Buffer);
 
-enum class TReplyProblem { None, BadChecksum, BadHeader, BeyondLastAddress, WrongBlock };
+enum class TReplyProblem { None, BadChecksum, BadHeader, BeyondLastAddress, WrongBlock, Incomplete };
+
+// Why the start of a reply that stopped arriving cannot be used: BadChecksum when the
+// reply the length field counts as whole has arrived (and failed its checksum),
+// Incomplete otherwise. Buffer holds at least one byte.
+TReplyProblem UnfinishedReplyProblem(const QByteArray& Buffer);
 
 struct TReplyCheck {
     TReplyProblem Problem = TReplyProblem::None;
@@ -48,5 +59,5 @@ struct TReplyCheck {
 TReplyCheck CheckReply(const QByteArray& Reply, int ExpectedStart);
 
 // A reply as the monitor sends it; used by the simulated monitor and the tests.
-QByteArray BuildReply(int StartAddress, int EndAddress, const QByteArray& Data, int Head1 = 0x53,
-                      int Head2 = 0x49);
+QByteArray BuildReply(int StartAddress, int EndAddress, const QByteArray& Data,
+                      TReplyLength Length = TReplyLength::WholeReply, int Head1 = 0x53, int Head2 = 0x49);

@@ -1,11 +1,14 @@
 #include "app/TAnsiText.h"
 #include "app/TApplicationFolder.h"
+#include "app/TCommandLineMode.h"
 #include "app/TDateTimeText.h"
 #include "app/TMessageBox.h"
+#include "app/TNativePath.h"
 #include "app/TNumberText.h"
 #include "support/TTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -13,8 +16,10 @@ TEST(DateTimeTest, DayCountsSinceEndOf1899) {
     EXPECT_EQ(DateTimeFromQDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
     EXPECT_EQ(DateTimeFromQDateTime(QDateTime(QDate(2010, 1, 5), QTime(0, 0))), 40183.0);
     EXPECT_DOUBLE_EQ(DateTimeFromQDateTime(QDateTime(QDate(2010, 1, 5), QTime(18, 0))), 40183.75);
-    EXPECT_EQ(QDateTimeFromDateTime(40183.75), QDateTime(QDate(2010, 1, 5), QTime(18, 0)));
-    EXPECT_EQ(QDateTimeFromDateTime(40183.999999999), QDateTime(QDate(2010, 1, 6), QTime(0, 0)));
+    EXPECT_EQ(QDateTimeFromDateTime(40183.75), QDateTime(QDate(2010, 1, 5), QTime(18, 0), Qt::UTC));
+    EXPECT_EQ(QDateTimeFromDateTime(40183.999999999), QDateTime(QDate(2010, 1, 6), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(DateFromDateTime(40183.75), QDate(2010, 1, 5));
+    EXPECT_EQ(DateTimeFromCalendar(QDate(2010, 1, 5), QTime(18, 0)), 40183.75);
     EXPECT_FALSE(QDateTimeFromDateTime(std::numeric_limits<double>::quiet_NaN()).isValid());
     EXPECT_EQ(EncodeDateTime(2010, 1, 5, 14, 30).value(), 40183.0 + 14.5 / 24);
     EXPECT_FALSE(EncodeDateTime(2010, 13, 5).has_value());
@@ -98,6 +103,63 @@ TEST(ApplicationFolderTest, EndsInASeparatorAndHoldsData) {
     EXPECT_EQ(ApplicationFolder(), QStringLiteral("/opt/tolvik/"));
     EXPECT_EQ(WithTrailingSeparator(QString()), QString());
     SetApplicationFolder(QString());
+}
+
+TEST(CommandLineTest, TheFirstArgumentIsTheOneTheProgramWasGiven) {
+    struct TCase {
+        std::vector<const char*> Argv;
+        bool HasArgument, Debug, Custom;
+    };
+    const TCase Cases[] = {
+        {{"tolvik"}, false, false, false},
+        {{"tolvik", "-reverse", "custom"}, true, false, false},
+        {{"tolvik", "-style", "debug"}, true, false, false},
+        {{"tolvik", " CUSTOM ", "-reverse"}, true, false, true},
+        {{"tolvik", "/debug"}, true, true, false},
+        {{"tolvik", ""}, true, false, false},
+    };
+    for (const TCase& C : Cases) {
+        const TCommandLineMode Mode = CommandLineModeFromRaw(int(C.Argv.size()), C.Argv.data());
+        const std::string Line = C.Argv.size() > 1 ? C.Argv[1] : "(none)";
+        EXPECT_EQ(Mode.HasArgument, C.HasArgument) << Line;
+        EXPECT_EQ(Mode.Debug, C.Debug) << Line;
+        EXPECT_EQ(Mode.Custom, C.Custom) << Line;
+    }
+}
+
+TEST(NativePathTest, WindowsStyleUsesBackslashesEverywhereElseNothingChanges) {
+    const struct {
+        const char* Path;
+        const char* Windows;
+    } Cases[] = {
+        {"C:/Program Files/Tolvik Zelmo/", "C:\\Program Files\\Tolvik Zelmo\\"},
+        {"C:/Tolvik/data/b201001051430.dat", "C:\\Tolvik\\data\\b201001051430.dat"},
+        {"C:\\Tolvik/data\\x.dat", "C:\\Tolvik\\data\\x.dat"},
+        {"//server/share/tolvik/", "\\\\server\\share\\tolvik\\"},
+        {"b201001051430.dat", "b201001051430.dat"},
+        {"", ""},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(NativePathText(QString::fromUtf8(C.Path), true), QString::fromUtf8(C.Windows)) << C.Path;
+        EXPECT_EQ(NativePathText(QString::fromUtf8(C.Path), false), QString::fromUtf8(C.Path)) << C.Path;
+    }
+    EXPECT_EQ(NativePathText(QStringLiteral("/opt/tolvik/a\\b")), QStringLiteral("/opt/tolvik/a\\b"));
+    EXPECT_EQ(NativeTargetText(QStringLiteral("https://example.com/a/b"), true),
+              QStringLiteral("https://example.com/a/b"));
+    EXPECT_EQ(NativeTargetText(QStringLiteral("mailto:support@example.com"), true),
+              QStringLiteral("mailto:support@example.com"));
+    EXPECT_EQ(NativeTargetText(QStringLiteral("C:/Tolvik/newsv1.htm"), true),
+              QStringLiteral("C:\\Tolvik\\newsv1.htm"));
+}
+
+TEST(NativePathTest, TheApplicationFolderEndsInTheSystemsSeparator) {
+    EXPECT_EQ(ApplicationFolderText(QStringLiteral("C:/Program Files/Tolvik Zelmo"), true),
+              QStringLiteral("C:\\Program Files\\Tolvik Zelmo\\"));
+    EXPECT_EQ(ApplicationFolderText(QStringLiteral("C:/"), true), QStringLiteral("C:\\"));
+    EXPECT_EQ(ApplicationFolderText(QStringLiteral("/opt/tolvik"), false), QStringLiteral("/opt/tolvik/"));
+    EXPECT_EQ(ApplicationFolderText(QString(), true), QString());
+    EXPECT_EQ(WithTrailingSeparator(QStringLiteral("C:\\Tolvik\\data"), true),
+              QStringLiteral("C:\\Tolvik\\data\\"));
 }
 
 TEST(MessageBoxTest, GoesThroughTheInstalledSink) {

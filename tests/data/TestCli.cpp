@@ -7,6 +7,7 @@
 #include "support/TProgramRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -133,6 +134,36 @@ TEST_F(CliTest, DecodeJsonReproducesTheSavedDataSet) {
     EXPECT_EQ(J[u"status"].toArray(),
               (QJsonArray{u"6 records added"_qs, u"Loaded data file:"_qs + FileNameOnly(Path)}));
     EXPECT_TRUE(J[u"debug"].toArray().isEmpty());
+}
+
+TEST_F(CliTest, JsonDatesDoNotDependOnTheClockChanges) {
+    // Downloads at 01:30 on the morning London's clocks go forward, and on the day
+    // after Sao Paulo's midnight was skipped.
+    struct TCase {
+        const char* Zone;
+        const char* File;
+        const char* DownloadTime;
+        const char* FirstDate;
+    };
+    const TCase Cases[] = {
+        {"Europe/London", "b201003280130.dat", "2010-03-28T01:30:00", "2010-03-27"},
+        {"America/Sao_Paulo", "b201010181000.dat", "2010-10-18T10:00:00", "2010-10-17"},
+    };
+    TTolvikStream S;
+    const QString Saved = SaveSample(QDateTime(QDate(2010, 1, 5), QTime(9, 30)), S);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Zone);
+        const QString Path = Dir.filePath(QString::fromLatin1(C.File));
+        ASSERT_TRUE(QFile::copy(Saved, Path));
+        TTimeZoneOverride Zone(C.Zone);
+        const TRun Run = RunCli({QStringLiteral("decode"), QStringLiteral("--json"), Path});
+        ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+        const QJsonObject J = QJsonDocument::fromJson(Run.Out).array()[0].toObject();
+        EXPECT_EQ(J[u"downloadTime"].toString(), QString::fromLatin1(C.DownloadTime));
+        const QJsonObject First = J[u"readings"].toArray()[0].toObject();
+        EXPECT_EQ(First[u"dayIndex"].toInt(), 1);
+        EXPECT_EQ(First[u"date"].toString(), QString::fromLatin1(C.FirstDate));
+    }
 }
 
 TEST_F(CliTest, DecodeFailuresAndUsageErrors) {

@@ -53,4 +53,20 @@ TEST(MemIniTest, PlainFilesKeepSectionNamesAndKeyOrder) {
     EXPECT_FALSE(WriteIniFile(Ini, Dir.filePath(QStringLiteral("missing/config.ini"))));
 }
 
+TEST(MemIniTest, HandEditedFilesIgnoreBlanksAroundKeysAndValues) {
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("config.ini"));
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("[ General ]\r\nPort = COM4\r\n Baud = 1 \r\n\tParity\t=\t2\r\n  = 9\r\nStopBits=\r\n");
+    F.close();
+    const TMemIni Ini = ReadIniFile(Path);
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("General"), QStringLiteral("Port")), QStringLiteral("COM4"));
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("General"), QStringLiteral("Baud")), QStringLiteral("1"));
+    EXPECT_EQ(Ini.ReadInteger(QStringLiteral("General"), QStringLiteral("Parity"), 0), 2);
+    EXPECT_EQ(Ini.Keys(QStringLiteral("General")), L({"Port", "Baud", "Parity", "StopBits"}));
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("General"), QStringLiteral("StopBits"), QStringLiteral("d")),
+              QString());
+}
+
 } // namespace

@@ -29,6 +29,7 @@ public:
     QString Name;
     bool OpenFails = false;
     TOpenFailure OpenFailure = TOpenFailure::Busy; // why, when OpenFails
+    bool WriteFails = false;
     int Opens = 0;
     int Closes = 0;
     int InputFlushes = 0;
@@ -53,7 +54,7 @@ public:
     }
     bool IsOpen() const override { return FOpen; }
     bool WriteByte(char Byte) override {
-        if (!FOpen)
+        if (!FOpen || WriteFails)
             return false;
         FWriting.append(Byte);
         if (FWriting.size() >= 4) {

@@ -21,10 +21,13 @@ int Word(const QByteArray& Bytes, int At) {
 }
 
 // The reply a well-behaved monitor gives to a request, from its memory image.
-QByteArray Answer(const QByteArray& Image, const QByteArray& Request) {
+QByteArray Answer(const QByteArray& Image, const QByteArray& Request,
+                  TReplyLength Counted = TReplyLength::WholeReply) {
     const int Start = Word(Request, 9), End = Word(Request, 11);
-    return BuildReply(Start, End, Image.mid(Start, End - Start));
+    return BuildReply(Start, End, Image.mid(Start, End - Start), Counted);
 }
+
+const TReplyLength BothLengths[] = {TReplyLength::WholeReply, TReplyLength::DataOnly};
 
 class DownloadTest : public ::testing::Test {
 protected:
@@ -130,17 +133,33 @@ TEST_F(DownloadTest, FiveBlocksMakeOneFileAndTheLogLines) {
 }
 
 TEST_F(DownloadTest, RepliesInAnyChunksGiveTheSameFile) {
-    for (const int Size : {1, 7, 19, 20, 514, 515, 2000}) {
-        SCOPED_TRACE(Size);
-        QDir(DataFolder()).removeRecursively();
-        Port->Reset();
-        // With 515 the whole of each reply comes at once, the next request's reply after it.
-        Respond(
-            [this, Size](const QByteArray& Request, int) { return Chunked(Answer(Image, Request), Size); });
-        ASSERT_TRUE(RunDownload());
-        EXPECT_EQ(Ranges(), FiveBlocks);
-        ExpectImageSaved();
+    for (const TReplyLength Counted : BothLengths) {
+        for (const int Size : {1, 7, 19, 20, 500, 514, 515, 2000}) {
+            SCOPED_TRACE(Size);
+            SCOPED_TRACE(Counted == TReplyLength::WholeReply ? "whole-reply lengths" : "data lengths");
+            QDir(DataFolder()).removeRecursively();
+            Port->Reset();
+            // With 515 the whole of each reply comes at once, the next request's reply after it.
+            Respond([this, Size, Counted](const QByteArray& Request, int) {
+                return Chunked(Answer(Image, Request, Counted), Size);
+            });
+            ASSERT_TRUE(RunDownload());
+            EXPECT_EQ(Ranges(), FiveBlocks);
+            ExpectImageSaved();
+        }
     }
+}
+
+TEST_F(DownloadTest, LengthsCountingOnlyTheDataAreLoggedAsSent) {
+    Respond([this](const QByteArray& Request, int) {
+        return Chunked(Answer(Image, Request, TReplyLength::DataOnly), 100);
+    });
+    ASSERT_TRUE(RunDownload());
+    ExpectImageSaved();
+    const QStringList Debug = DebugLog().Lines();
+    EXPECT_EQ(Debug.count("Datalength:500"), 4);
+    EXPECT_EQ(Debug.count("Datalength:47"), 1);
+    EXPECT_FALSE(Debug.join('\n').contains("rejected"));
 }
 
 TEST_F(DownloadTest, ADamagedReplyIsAskedForAgain) {
@@ -174,18 +193,85 @@ TEST_F(DownloadTest, ADamagedReplyIsAskedForAgain) {
         {"end address not moving on", [](QByteArray R) { return BuildReply(500, 500, R.mid(13, 500)); }},
         {"cut short", [](QByteArray R) { return R.left(300); }},
     };
+    for (const TReplyLength Counted : BothLengths) {
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(C.What);
+            SCOPED_TRACE(Counted == TReplyLength::WholeReply ? "whole-reply lengths" : "data lengths");
+            QDir(DataFolder()).removeRecursively();
+            Port->Reset();
+            Respond([this, &C, Counted](const QByteArray& Request, int Index) {
+                const QByteArray Good = Answer(Image, Request, Counted);
+                return Chunked(Index == 2 ? C.Damage(Good) : Good, 64);
+            });
+            ASSERT_TRUE(RunDownload());
+            EXPECT_EQ(Ranges(),
+                      (QStringList{"0-500", "500-1000", "500-1000", "1000-1500", "1500-2000", "2000-2047"}));
+            ExpectImageSaved();
+        }
+    }
+}
+
+TEST_F(DownloadTest, ACutReplyIsLoggedAndEndsAsIncomplete) {
+    // Block 2 always stops after 300 of its 515 bytes.
+    Respond([this](const QByteArray& Request, int Index) {
+        const QByteArray Reply = Answer(Image, Request);
+        return Chunked(Index >= 2 ? Reply.left(300) : Reply, 100);
+    });
+    QSignalSpy Failed(Module.get(), &TDM1::DownloadFailed);
+    ASSERT_TRUE(RunDownload());
+    EXPECT_EQ(Port->Requests.size(), 4);
+    ASSERT_EQ(Failed.size(), 1);
+    const QString Reason = "Download failed: the Tolvik Zelmo sent an incomplete reply.";
+    EXPECT_EQ(Failed[0][0].toString(), Reason);
+    EXPECT_TRUE(StatusLog().LastLine().endsWith(Reason));
+    EXPECT_TRUE(ByteFiles().isEmpty());
+
+    // Each try's reply is shown as far as it came, before why it was not used.
+    const QStringList Debug = DebugLog().Lines();
+    EXPECT_EQ(Debug.count("Reply rejected: incomplete reply"), 3);
+    const qsizetype Rejected = Debug.indexOf("Reply rejected: incomplete reply");
+    ASSERT_GE(Rejected, 3);
+    EXPECT_EQ(Debug.mid(Rejected - 3, 3), (QStringList{"head1=83", "Datalength:515", "Count:300"}));
+}
+
+TEST_F(DownloadTest, RejectedRepliesAreLoggedWithTheirHeader) {
+    struct TCase {
+        const char* What;
+        std::function<QByteArray(QByteArray)> Damage;
+        QStringList Lines;
+    };
+    const TCase Cases[] = {
+        {"impossible length",
+         [](QByteArray R) {
+             R[2] = 0x7F;
+             return R.left(64);
+         },
+         {"head1=83", "Datalength:32515", "Count:64", "Reply rejected: malformed header"}},
+        {"changed checksum",
+         [](QByteArray R) {
+             R[R.size() - 1] = static_cast<char>(R.back() ^ 1);
+             return R;
+         },
+         {"head1=83", "Datalength:515", "Count:515", "Reply rejected: bad checksum"}},
+        {"another block's reply",
+         [](QByteArray) { return BuildReply(0, 500, QByteArray(500, 'x')); },
+         {"head1=83", "Datalength:515", "Count:515", "Reply rejected: not the block asked for"}},
+    };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.What);
+        TCleanLogs::Clear();
         QDir(DataFolder()).removeRecursively();
         Port->Reset();
         Respond([this, &C](const QByteArray& Request, int Index) {
             const QByteArray Good = Answer(Image, Request);
-            return Chunked(Index == 2 ? C.Damage(Good) : Good, 64);
+            return Chunked(Index == 2 ? C.Damage(Good) : Good, 1000);
         });
         ASSERT_TRUE(RunDownload());
-        EXPECT_EQ(Ranges(),
-                  (QStringList{"0-500", "500-1000", "500-1000", "1000-1500", "1500-2000", "2000-2047"}));
         ExpectImageSaved();
+        const QStringList Debug = DebugLog().Lines();
+        const qsizetype Rejected = Debug.indexOf(C.Lines.last());
+        ASSERT_GE(Rejected, 3);
+        EXPECT_EQ(Debug.mid(Rejected - 3, 4), C.Lines);
     }
 }
 
@@ -272,6 +358,30 @@ TEST_F(DownloadTest, APortThatCannotOpenFailsAtOnce) {
     EXPECT_EQ(Failed[0][0].toString(), "Download failed: The serial port COM7 could not be opened: busy");
     EXPECT_FALSE(Module->Downloading());
     EXPECT_TRUE(ByteFiles().isEmpty());
+    // The error is shown, not only logged.
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(Messages.Messages[0].Text, "The serial port COM7 could not be opened: busy");
+    EXPECT_TRUE(
+        StatusLog().LastLine().endsWith("Download failed: The serial port COM7 could not be opened: busy"));
+}
+
+TEST_F(DownloadTest, AnUnwritablePortFailsAtAnyBlockWithABox) {
+    // Writing stops working while block 3 is asked for.
+    Respond([this](const QByteArray& Request, int Index) {
+        if (Index == 2)
+            Port->WriteFails = true;
+        return Chunked(Answer(Image, Request), 100);
+    });
+    QSignalSpy Failed(Module.get(), &TDM1::DownloadFailed);
+    ASSERT_TRUE(RunDownload());
+    const QString Text = "The request could not be written to the serial port.";
+    ASSERT_EQ(Failed.size(), 1);
+    EXPECT_EQ(Failed[0][0].toString(), "Download failed: " + Text);
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Text, Text);
+    EXPECT_TRUE(ByteFiles().isEmpty());
+    EXPECT_EQ(Module->DownloadStream(), nullptr);
 }
 
 TEST_F(DownloadTest, PressingDownloadAgainStartsOver) {

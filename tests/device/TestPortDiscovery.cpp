@@ -5,6 +5,7 @@
 #include "device/TPortDiscovery.h"
 #include "support/TTestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -203,6 +204,20 @@ TEST_F(ConnectMonitorTest, ForcedPortFromConfigAppliesItsLineSettings) {
     EXPECT_EQ(Port->AppliedSettings[0].BaudRate, 57600);
     EXPECT_EQ(Port->AppliedSettings[0].Parity, QSerialPort::NoParity);
     EXPECT_EQ(ConnectionLineText(), "Tolvik Found. COM Port 4");
+}
+
+TEST_F(ConnectMonitorTest, AHandEditedConfigForcesItsPort) {
+    Catalog->Ports = {QStringLiteral("COM4")};
+    Catalog->Captions = {BridgeCom7};
+    QFile File(ApplicationFolder() + "config.ini");
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("[General]\r\nPort = COM4\r\n Baud = 1 \r\n");
+    File.close();
+    Module->ConnectMonitor();
+    EXPECT_EQ(MonitorPort(), "COM4");
+    EXPECT_EQ(Catalog->CaptionQueries, 0);
+    ASSERT_EQ(Port->AppliedSettings.size(), 1);
+    EXPECT_EQ(Port->AppliedSettings[0].BaudRate, 57600);
 }
 
 TEST_F(ConnectMonitorTest, UnreadableDeviceListIsShownAndChangesNothing) {

@@ -78,6 +78,15 @@ TEST(SimulatedMonitor, AnswersEachGoodRequestWithItsRange) {
     EXPECT_EQ(Monitor.Requests(), 3);
 }
 
+TEST(SimulatedMonitor, CanCountOnlyTheDataInItsLengths) {
+    const QByteArray Image = DemoYearImage();
+    TSimMonitor Monitor(Image, {}, TReplyLength::DataOnly);
+    const QList<TSimAnswer> Answers = Monitor.Receive(Request(2000, 2047));
+    ASSERT_EQ(Answers.size(), 1);
+    EXPECT_EQ(Answers[0].Bytes, BuildReply(2000, 2047, Image.mid(2000, 47), TReplyLength::DataOnly));
+    EXPECT_EQ(Answers[0].Bytes.at(3), 47);
+}
+
 TEST(SimulatedMonitor, InjectedFaults) {
     const QByteArray Image = DemoYearImage();
     const QByteArray Good = BuildReply(0, 500, Image.left(500));

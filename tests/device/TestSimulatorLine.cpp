@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <list>
+#include <string>
+#include <vector>
 
 // Downloads through a real pseudo-terminal from the simulated monitor.
 namespace {
@@ -115,17 +118,31 @@ TEST_P(SimulatorFaultTest, EndsInTheRightFileOrNone) {
     }
 }
 
+// Every case against a monitor whose length fields count the whole reply, and again
+// against one whose length fields count only the data.
+std::vector<TFaultCase> BothLengthMeanings(const std::vector<TFaultCase>& Cases) {
+    static std::list<std::string> Names; // the cases point at their names
+    std::vector<TFaultCase> Both = Cases;
+    for (TFaultCase C : Cases) {
+        Names.push_back(std::string(C.Name) + "DataLengths");
+        C.Name = Names.back().c_str();
+        C.Arguments << "--data-lengths";
+        Both.push_back(C);
+    }
+    return Both;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, SimulatorFaultTest,
-    ::testing::Values(
-        TFaultCase{"Clean", {}, ""}, TFaultCase{"DamagedBlock", {"--damage", "2"}, ""},
-        TFaultCase{"DroppedBlock", {"--drop", "3"}, ""}, TFaultCase{"NoiseFirst", {"--noise", "1"}, ""},
-        TFaultCase{"NoiseAndDamage", {"--noise", "5", "--damage", "4"}, ""},
-        TFaultCase{
-            "AlwaysDamaged", {"--damage", "2x3"}, "Download failed: the Tolvik Zelmo sent damaged data."},
-        TFaultCase{
-            "HangUp", {"--hangup", "2"}, "Download failed: the connection to the Tolvik Zelmo was lost."},
-        TFaultCase{"Silent", {"--silent"}, "Download failed: the Tolvik Zelmo did not answer."}),
+    ::testing::ValuesIn(BothLengthMeanings(
+        {TFaultCase{"Clean", {}, ""}, TFaultCase{"DamagedBlock", {"--damage", "2"}, ""},
+         TFaultCase{"DroppedBlock", {"--drop", "3"}, ""}, TFaultCase{"NoiseFirst", {"--noise", "1"}, ""},
+         TFaultCase{"NoiseAndDamage", {"--noise", "5", "--damage", "4"}, ""},
+         TFaultCase{
+             "AlwaysDamaged", {"--damage", "2x3"}, "Download failed: the Tolvik Zelmo sent damaged data."},
+         TFaultCase{
+             "HangUp", {"--hangup", "2"}, "Download failed: the connection to the Tolvik Zelmo was lost."},
+         TFaultCase{"Silent", {"--silent"}, "Download failed: the Tolvik Zelmo did not answer."}})),
     [](const ::testing::TestParamInfo<TFaultCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SimulatorLineTest, AnImageFromAByteFile) {

@@ -74,6 +74,21 @@ TEST(ShellLauncher, FolderPartEndsAtTheLastSeparatorOrDriveColon) {
     EXPECT_EQ(ShellErrorMessage(3, "firmware.exe").left(38), "The path could not be found.\r\rPath: \r\r");
 }
 
+TEST(ShellLauncher, WindowsShowsPathsWithBackslashesAndAddressesAsTheyAre) {
+    const QString Firmware = QStringLiteral("C:/Program Files/Tolvik Zelmo/firmware.exe");
+    EXPECT_TRUE(
+        ShellErrorMessage(3, Firmware, true)
+            .startsWith("The path could not be found.\r\rPath: C:\\Program Files\\Tolvik Zelmo\\\r\r"));
+    EXPECT_TRUE(
+        ShellErrorMessage(2, Firmware, true)
+            .startsWith(
+                "The file could not be found.\r\rFile: C:\\Program Files\\Tolvik Zelmo\\firmware.exe\r\r"));
+    const QString Site = QStringLiteral("https://www.example.com/news/v1/");
+    EXPECT_TRUE(ShellErrorMessage(2, Site, true).contains("File: https://www.example.com/news/v1/\r"));
+    // Elsewhere the name stays as passed.
+    EXPECT_TRUE(ShellErrorMessage(3, Firmware, false).contains("Path: C:/Program Files/Tolvik Zelmo/\r"));
+}
+
 TEST(ShellLauncher, ExplainedCodesShowAnErrorBoxAndGiveFalse) {
     for (const TMessageCase& Case : MessageCases) {
         TRecordingMessageSink Sink;

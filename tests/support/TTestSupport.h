@@ -5,8 +5,10 @@
 #include "app/TMessageBox.h"
 #include "app/TProgramLogs.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <ctime>
 #include <deque>
 
 // Records every message box and answers it with a queued answer (Ok, or the first
@@ -76,4 +78,35 @@ public:
         StatusLog().Clear();
         DebugLog().Clear();
     }
+};
+
+// Puts the process in the time zone Zone (a TZ value such as "Europe/London") for the
+// lifetime of the object; child processes started meanwhile inherit it.
+class TTimeZoneOverride {
+public:
+    explicit TTimeZoneOverride(const char* Zone)
+        : FHad(qEnvironmentVariableIsSet("TZ")), FPrevious(qgetenv("TZ")) {
+        qputenv("TZ", Zone);
+        Apply();
+    }
+    ~TTimeZoneOverride() {
+        if (FHad)
+            qputenv("TZ", FPrevious);
+        else
+            qunsetenv("TZ");
+        Apply();
+    }
+    TTimeZoneOverride(const TTimeZoneOverride&) = delete;
+    TTimeZoneOverride& operator=(const TTimeZoneOverride&) = delete;
+
+private:
+    static void Apply() {
+#ifdef _WIN32
+        _tzset();
+#else
+        tzset();
+#endif
+    }
+    bool FHad;
+    QByteArray FPrevious;
 };

@@ -37,8 +37,8 @@ QJsonObject SettingsJson(const TTolvikStream& S) {
 namespace {
 
 QString DateText(TDateTime Date) {
-    const QDateTime Value = QDateTimeFromDateTime(Date);
-    return Value.isValid() ? Value.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    const QDate Value = DateFromDateTime(Date);
+    return Value.isValid() ? Value.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 } // namespace

@@ -29,11 +29,12 @@ void StopOnSignal(int) {
 
 const char* const Usage =
     "usage: tolvik-zelmo-sim [--image B-FILE] [--link PATH] [--baud N] [--damage N[xK]] [--drop N[xK]]\n"
-    "                        [--noise N[xK]] [--hangup N] [--silent] [--quiet]\n"
+    "                        [--noise N[xK]] [--hangup N] [--silent] [--data-lengths] [--quiet]\n"
     "       tolvik-zelmo-sim --write-demo-downloads DATA-FOLDER\n"
     "Prints the pseudo-terminal's path on the first line of standard output, then answers\n"
     "requests until stopped. N counts requests from 1; K is how many in a row (default 1).\n"
-    "--baud 0 sends without pacing (default 115200).\n";
+    "--baud 0 sends without pacing (default 115200). --data-lengths makes each reply's\n"
+    "length field count its data bytes only, not the whole reply.\n";
 
 std::optional<TSimFault> ParseFault(const QString& Text) {
     const QStringList Parts = Text.split(QLatin1Char('x'));
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     int Baud = 115200;
     bool Quiet = false;
     TSimFaults Faults;
+    TReplyLength Lengths = TReplyLength::WholeReply;
     const QStringList Args = App.arguments();
     for (int I = 1; I < Args.size(); ++I) {
         const QString& A = Args.at(I);
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
             Faults.HangUpAt = Value().toInt();
         else if (A == QLatin1String("--silent"))
             Faults.Silent = true;
+        else if (A == QLatin1String("--data-lengths"))
+            Lengths = TReplyLength::DataOnly;
         else if (A == QLatin1String("--quiet"))
             Quiet = true;
         else if (A == QLatin1String("--write-demo-downloads")) {
@@ -158,7 +162,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", Name);
     std::fflush(stdout);
 
-    TSimMonitor Monitor(Image, Faults);
+    TSimMonitor Monitor(Image, Faults, Lengths);
     char Buffer[4096];
     while (!GStop) {
         pollfd P{Master, POLLIN, 0};

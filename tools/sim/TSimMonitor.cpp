@@ -16,8 +16,8 @@ int Word(const QByteArray& Bytes, int Index) {
 constexpr int MaximumRequest = 15 + 255;
 } // namespace
 
-TSimMonitor::TSimMonitor(const QByteArray& Image, const TSimFaults& Faults)
-    : FImage(Image), FFaults(Faults) {}
+TSimMonitor::TSimMonitor(const QByteArray& Image, const TSimFaults& Faults, TReplyLength Lengths)
+    : FImage(Image), FFaults(Faults), FLengths(Lengths) {}
 
 QByteArray TSimMonitor::NoiseBytes() {
     return QByteArray::fromHex("ff00000a5a13");
@@ -60,7 +60,7 @@ TSimAnswer TSimMonitor::Answer(int StartAddress, int EndAddress) {
         return A;
     const int From = std::min(StartAddress, int(FImage.size()));
     const int To = std::clamp(EndAddress, From, int(FImage.size()));
-    QByteArray Reply = BuildReply(StartAddress, EndAddress, FImage.mid(From, To - From));
+    QByteArray Reply = BuildReply(StartAddress, EndAddress, FImage.mid(From, To - From), FLengths);
     if (FFaults.Damage.Covers(FRequests))
         Reply[ReplyHeaderSize + (Reply.size() - ReplyMinimumLength) / 2] ^= char(0x5A);
     if (FFaults.Noise.Covers(FRequests))

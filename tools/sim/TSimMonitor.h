@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/TReplyBlock.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -26,10 +28,12 @@ struct TSimAnswer {
 
 // The monitor's side of the protocol: collects request packets from the received bytes
 // (skipping anything that is not a whole request with a good checksum) and answers each
-// from the memory image with the bytes of the requested range [start, end).
+// from the memory image with the bytes of the requested range [start, end). Its replies'
+// length fields count what Lengths says.
 class TSimMonitor {
 public:
-    TSimMonitor(const QByteArray& Image, const TSimFaults& Faults);
+    TSimMonitor(const QByteArray& Image, const TSimFaults& Faults,
+                TReplyLength Lengths = TReplyLength::WholeReply);
     QList<TSimAnswer> Receive(const QByteArray& Bytes);
     int Requests() const { return FRequests; }
 
@@ -39,6 +43,7 @@ private:
     TSimAnswer Answer(int StartAddress, int EndAddress);
     QByteArray FImage;
     TSimFaults FFaults;
+    TReplyLength FLengths;
     QByteArray FPending;
     int FRequests = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/TLoadDataPage.h"
 
+#include "app/TNativePath.h"
 #include "ui/TWidgetHelpers.h"
 
 #include <QBoxLayout>
@@ -53,7 +54,7 @@ void TLoadDataPage::LoadDataInfo() {
         auto* Entry = new QListWidgetItem(Item.Text, chkLoadList);
         Entry->setFlags(Entry->flags() | Qt::ItemIsUserCheckable);
         Entry->setCheckState(Kept.value(Item.Path, true) ? Qt::Checked : Qt::Unchecked);
-        Entry->setToolTip(Item.Path);
+        Entry->setToolTip(NativePathText(Item.Path));
     }
     chkLoadList->setUpdatesEnabled(true);
     FPaths = Paths;
