@@ -17,6 +17,9 @@ int RunHistory(const QStringList& Arguments);
 // The device link: a download from the monitor, and the port discovery's view.
 int RunDownload(const QStringList& Arguments);
 int RunPorts(const QStringList& Arguments);
+// The chart's statistics and its picture (the latter needs a QGuiApplication).
+int RunStats(const QStringList& Arguments);
+int RunChart(const QStringList& Arguments);
 
 // Writes "tolvik-zelmo-cli: Message" to stderr and returns 2.
 int UsageError(const QString& Message);
