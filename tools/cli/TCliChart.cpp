@@ -1,5 +1,6 @@
 // The chart's statistics and picture without a window.
 #include "app/TApplicationFolder.h"
+#include "app/TNumberText.h"
 #include "app/TProgramLogs.h"
 #include "data/TChartReadings.h"
 #include "data/TChartStatistics.h"
@@ -191,13 +192,16 @@ int RunStats(const QStringList& Arguments) {
     Text += QStringLiteral("Range: %1 to %2, %3 view\n")
                 .arg(IsoDate(S.Range.First), IsoDate(S.Range.Last), ChartViewName(O.View));
     Text += Footer.join(u'\n') + u'\n';
-    Text += QStringLiteral("Left axis: %1, %2, %3\n")
-                .arg(Axis.Title, Axis.Format,
-                     Axis.Automatic ? QStringLiteral("automatic")
-                                    : QStringLiteral("%1 to %2").arg(Axis.Minimum).arg(Axis.Maximum));
+    Text +=
+        QStringLiteral("Left axis: %1, %2, %3\n")
+            .arg(Axis.Title, Axis.Format,
+                 Axis.Automatic ? QStringLiteral("automatic")
+                                : QStringLiteral("%1 to %2")
+                                      .arg(GeneralFloatText(Axis.Minimum), GeneralFloatText(Axis.Maximum)));
     Text += QStringLiteral("Bars: %1\n").arg(S.Count);
     for (const TChartPoint& P : S.Points)
-        Text += QStringLiteral("%1\t%2\t%3\n").arg(IsoDate(P.Day)).arg(P.Value).arg(P.TempC);
+        Text += QStringLiteral("%1\t%2\t%3\n")
+                    .arg(IsoDate(P.Day), GeneralFloatText(P.Value), GeneralFloatText(P.TempC));
     PrintOut(Text);
     return 0;
 }

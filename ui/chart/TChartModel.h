@@ -41,8 +41,8 @@ int DeeperView(int DepthPercent);    // +2 while at most 90
 int ShallowerView(int DepthPercent); // 1 from 10 down, else -2
 
 // The chart's size in the program's window, the size pictures default to.
-inline constexpr int DefaultChartWidth = 1037;
-inline constexpr int DefaultChartHeight = 380;
+inline constexpr int DefaultChartWidth = 1041;
+inline constexpr int DefaultChartHeight = 357;
 
 // Takes over a statistics pass: the range, the bars, the left axis for its view and the
 // footer lines.
