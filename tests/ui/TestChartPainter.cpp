@@ -134,7 +134,7 @@ TEST(ChartScale, RoundSteps) {
 }
 
 TEST(ChartScale, DateLabelsNeverCrowd) {
-    for (const qint64 Days : {10, 45, 120, 400, 1500, 3650, 20000})
+    for (const qint64 Days : {10, 45, 120, 400, 1500, 3650, 20000, 3600000})
         for (const double Width : {300.0, 900.0, 2500.0}) {
             const double PerDay = Width / double(Days);
             const std::vector<qint64> Ticks = DateTicks(First, First + Days - 1, PerDay, 50);

@@ -79,17 +79,17 @@ std::vector<qint64> DateTicks(qint64 FirstDay, qint64 LastDay, double PixelsPerD
         }
     }
     // Months are 28 to 31 days long; the shortest gap decides.
-    for (const int Months : {1, 2, 3, 6, 12, 24, 60, 120, 600}) {
+    for (const int Months : {1, 2, 3, 6, 12, 24, 60, 120, 600, 1200, 6000, 12000, 60000}) {
         const double ShortestGap = Months < 12 ? 28.0 * Months - (Months > 1 ? 3 : 0) : 365.0 * Months / 12;
         if (ShortestGap < DaysApart)
             continue;
         const QDate First = DateOfDay(FirstDay);
         QDate D(First.year(), First.month(), 1);
         if (Months >= 12)
-            D = QDate(First.year() - First.year() % (Months / 12), 1, 1);
+            D = QDate(std::max(1, First.year() - First.year() % (Months / 12)), 1, 1);
         else
             D = D.addMonths(-((D.month() - 1) % Months));
-        for (; DayOfDate(D) <= LastDay; D = D.addMonths(Months))
+        for (; D.isValid() && DayOfDate(D) <= LastDay; D = D.addMonths(Months))
             if (DayOfDate(D) >= FirstDay)
                 Result.push_back(DayOfDate(D));
         return Result;
