@@ -3,7 +3,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -16,6 +19,12 @@ const TCliCommand Commands[] = {
     {"export", RunExport,
      "[--folder DIR] [--fields LIST] [--temperature c|f] [--delimiter comma|tab|pipe] [--no-header] "
      "[--dates FROM:TO | --readings N:M] [--output FILE]"},
+    {"stats", RunStats,
+     "[--folder DIR] [--from YYYY-MM-DD --to YYYY-MM-DD] [--view litres|value|co2] [--json]"},
+    {"chart", RunChart,
+     "--output FILE.png|FILE.bmp [--folder DIR] [--from YYYY-MM-DD --to YYYY-MM-DD] [--view "
+     "litres|value|co2] "
+     "[--size WxH]"},
 };
 
 void PrintUsage() {
@@ -73,7 +82,14 @@ bool ApplyFolderOption(const TCliOptions& Options, QString& Error) {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication App(argc, argv);
+    // Drawing the chart needs fonts, so that command runs a GUI application, offscreen
+    // unless a display is there.
+    const bool Drawing = argc > 1 && std::strcmp(argv[1], "chart") == 0;
+    if (Drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> App(Drawing ? new QGuiApplication(argc, argv)
+                                                  : new QCoreApplication(argc, argv));
     // As the program: every file is named from the folder the tool lies in.
     SetApplicationFolder(QCoreApplication::applicationDirPath());
     QStringList Arguments = QCoreApplication::arguments().mid(1);

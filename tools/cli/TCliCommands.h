@@ -19,6 +19,9 @@ int RunDownload(const QStringList& Arguments);
 int RunPorts(const QStringList& Arguments);
 // The readings as delimited text, as the export wizard writes them.
 int RunExport(const QStringList& Arguments);
+// The chart's statistics and its picture (the latter needs a QGuiApplication).
+int RunStats(const QStringList& Arguments);
+int RunChart(const QStringList& Arguments);
 
 // Writes "tolvik-zelmo-cli: Message" to stderr and returns 2.
 int UsageError(const QString& Message);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/TTolvikDayRecord.h"
+
+#include <QtGlobal>
+#include <functional>
+
+class TDayCollection;
+
+// The readings the chart and its statistics look at: one reading per day number, and
+// a walk over all of them in date order.
+class TChartReadings {
+public:
+    virtual ~TChartReadings() = default;
+    // The reading of a day, or nullptr.
+    virtual const TTolvikDayRecord* Find(qint64 Day) const = 0;
+    virtual void ForEach(const std::function<void(const TTolvikDayRecord&)>& Visit) const = 0;
+    // False until a download's readings have been merged.
+    virtual bool HasReadings() const = 0;
+};
+
+// The history's readings as the chart sees them; the collection is not owned.
+class TDayCollectionReadings : public TChartReadings {
+public:
+    explicit TDayCollectionReadings(const TDayCollection& Days) : FDays(Days) {}
+    const TTolvikDayRecord* Find(qint64 Day) const override;
+    void ForEach(const std::function<void(const TTolvikDayRecord&)>& Visit) const override;
+    bool HasReadings() const override;
+
+private:
+    const TDayCollection& FDays;
+};

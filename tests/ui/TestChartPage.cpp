@@ -1,0 +1,234 @@
+#include "data/TMapReadings.h"
+#include "support/TTestSupport.h"
+#include "ui/TStatusPanels.h"
+#include "ui/chart/TChartWidget.h"
+#include "ui/pages/TChartPage.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+class TFakePanels : public TStatusPanels {
+public:
+    void SetStatusPanel(int Panel, const QString& Text) override { Panels[Panel] = Text; }
+    std::map<int, QString> Panels;
+};
+
+const qint64 March1 = DayOf(2009, 3, 1);
+
+class ChartPageTest : public ::testing::Test {
+protected:
+    ChartPageTest() {
+        Shown.ShownTankVolume = 1200;
+        Shown.ShownFuelCost = 45;
+        for (qint64 D = 0; D < 28; ++D)
+            Readings.Add(March1 + D, 1000 - 10.0 * double(D), 15 + double(D % 5));
+        Page.resize(1041, 458);
+        Page.show();
+    }
+    TDateTime Picked(QDateTimeEdit* Picker) const { return DateTimeFromQDateTime(Picker->dateTime()); }
+    void StartUp() {
+        Page.SetFirstDates();
+        Page.InitialDateSetup();
+        Page.UpdateChart();
+    }
+
+    TMapReadings Readings;
+    TShownValues Shown;
+    TFakePanels Panels;
+    TChartPage Page{Readings, Shown, Panels};
+    TRecordingMessageSink Messages;
+};
+
+TEST_F(ChartPageTest, StartUpTakesTheSpanOfTheReadings) {
+    const TFixedClock Clock(QDateTime(QDate(2010, 6, 15), QTime(15, 30)));
+    Page.SetFirstDates();
+    EXPECT_NEAR(Picked(Page.dtEndDate), DateTimeFromQDateTime(QDateTime(QDate(2010, 6, 15), QTime(15, 30))),
+                1e-6);
+    EXPECT_NEAR(Picked(Page.dtEndDate) - Picked(Page.dtStartDate), 30, 1e-6);
+    Page.InitialDateSetup();
+    Page.UpdateChart();
+    EXPECT_EQ(Picked(Page.dtStartDate), double(March1));
+    EXPECT_EQ(Picked(Page.dtEndDate), double(March1 + 27));
+    EXPECT_EQ(Panels.Panels[2], QStringLiteral("Data available for 1 March 2009 to 28 March 2009"));
+    EXPECT_EQ(Panels.Panels[3], QString());
+    const TChartModel& M = Page.CurrentChart()->Model();
+    EXPECT_EQ(M.Points.size(), 28u);
+    EXPECT_EQ(M.Footer,
+              QStringList({QStringLiteral("between 1 March and 28 March,2009"),
+                           QStringLiteral("Estimated Litres used: 270, Spend: \u00A3121.5, CO2: 661.5, Avg. "
+                                          "Room Temp: 17\u00B0C")}));
+    EXPECT_EQ(M.LeftAxis.Title, QStringLiteral("Litres in tank"));
+}
+
+TEST_F(ChartPageTest, NothingLoadedLeavesTheChartAlone) {
+    TMapReadings None;
+    TChartPage Empty(None, Shown, Panels);
+    Empty.SetFirstDates();
+    Empty.InitialDateSetup();
+    Empty.UpdateChart();
+    EXPECT_TRUE(Empty.CurrentChart()->Model().Footer.isEmpty());
+    EXPECT_EQ(Empty.CurrentChart()->Model().LeftAxis.Title, QStringLiteral("Heating Oil"));
+    EXPECT_EQ(Panels.Panels.count(2), 0u);
+}
+
+TEST_F(ChartPageTest, RadioButtonsAndPickersRedraw) {
+    StartUp();
+    Page.rbCO2->click();
+    EXPECT_EQ(Page.CurrentChart()->Model().LeftAxis.Title, QStringLiteral("CO2 (kgs)"));
+    Page.rbOilValue->click();
+    EXPECT_EQ(Page.CurrentChart()->Model().LeftAxis.Format, QStringLiteral("\u00A3#,##0.###"));
+    EXPECT_EQ(Page.CurrentChart()->Model().Points[0].Value, 450);
+    // The end before the start draws the same range.
+    Page.dtEndDate->setDateTime(QDateTimeFromDateTime(double(March1 + 2)));
+    Page.dtStartDate->setDateTime(QDateTimeFromDateTime(double(March1 + 5) + 0.75));
+    const TChartModel& M = Page.CurrentChart()->Model();
+    EXPECT_EQ(M.Range.First, March1 + 2);
+    EXPECT_EQ(M.Range.Last, March1 + 6);
+}
+
+TEST_F(ChartPageTest, SeriesBoxesHideTheLegendAndItsList) {
+    StartUp();
+    const TChartModel& M = Page.CurrentChart()->Model();
+    Page.chkShowTemperature->click();
+    EXPECT_FALSE(M.ShowSeries1);
+    EXPECT_FALSE(M.LegendVisible);
+    EXPECT_TRUE(Page.lblLegendPos->isHidden());
+    EXPECT_TRUE(Page.cmbLegend->isHidden());
+    Page.chkShowTemperature->click();
+    EXPECT_TRUE(M.ShowSeries1);
+    EXPECT_TRUE(M.LegendVisible);
+    EXPECT_FALSE(Page.lblLegendPos->isHidden());
+    EXPECT_FALSE(Page.cmbLegend->isHidden());
+    Page.chkShowHeatingOil->click();
+    EXPECT_FALSE(M.ShowSeries0);
+    EXPECT_FALSE(M.LegendVisible);
+}
+
+TEST_F(ChartPageTest, HideKeepsTheListVisible) {
+    StartUp();
+    const TChartModel& M = Page.CurrentChart()->Model();
+    Page.cmbLegend->setCurrentText(QStringLiteral("Top"));
+    EXPECT_EQ(M.LegendPosition, TLegendPosition::Top);
+    Page.cmbLegend->setCurrentText(QStringLiteral("Hide"));
+    EXPECT_FALSE(M.LegendVisible);
+    EXPECT_EQ(M.LegendPosition, TLegendPosition::Top);
+    EXPECT_FALSE(Page.cmbLegend->isHidden());
+    Page.chkShowHeatingOil->click();
+    Page.chkShowHeatingOil->click();
+    EXPECT_TRUE(M.LegendVisible);
+    EXPECT_EQ(Page.cmbLegend->currentText(), QStringLiteral("Hide"));
+}
+
+TEST_F(ChartPageTest, DepthAndColourButtons) {
+    const TChartModel& M = Page.CurrentChart()->Model();
+    EXPECT_EQ(M.DepthPercent, 3);
+    Page.ToolButton7->click();
+    EXPECT_EQ(M.DepthPercent, 5);
+    for (int I = 0; I < 60; ++I)
+        Page.ToolButton7->click();
+    EXPECT_EQ(M.DepthPercent, 91);
+    Page.ToolButton8->click();
+    EXPECT_EQ(M.DepthPercent, 89);
+    Page.ColorBtn->click();
+    EXPECT_TRUE(M.Monochrome);
+    EXPECT_TRUE(M.Gradient);
+    Page.ColorBtn->click();
+    EXPECT_FALSE(M.Monochrome);
+    EXPECT_FALSE(M.Gradient);
+}
+
+TEST_F(ChartPageTest, CopyPutsThePictureOnTheClipboard) {
+    StartUp();
+    QGuiApplication::clipboard()->clear();
+    Page.CopyChartBtn->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), Page.CurrentChart()->size());
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Information);
+    EXPECT_TRUE(Messages.Messages[0].Text.startsWith(
+        QStringLiteral("The image of the chart has now being copied \r\n")));
+}
+
+TEST_F(ChartPageTest, SaveWritesBitmapOrPngAndCancelSaysSo) {
+    StartUp();
+    QTemporaryDir Dir;
+    TRecordingFileDialogSink Dialogs;
+    Page.SaveChartBtn->click();
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Title, QStringLiteral("Save Chart"));
+    EXPECT_EQ(Dialogs.Requests[0].Filters,
+              QStringList({QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("PNG images (*.png)")}));
+    EXPECT_EQ(Dialogs.Requests[0].FileName, QStringLiteral("chart"));
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Text, QStringLiteral("Chart was not saved."));
+
+    const struct {
+        QString Name;
+        int Filter;
+        QString Written;
+        QByteArray Format;
+    } Cases[] = {{QStringLiteral("a"), 0, QStringLiteral("a.bmp"), "bmp"},
+                 {QStringLiteral("b"), 1, QStringLiteral("b.png"), "png"},
+                 {QStringLiteral("c.png"), 0, QStringLiteral("c.png"), "png"}};
+    for (const auto& C : Cases) {
+        Dialogs.Answers.push_back({Dir.filePath(C.Name), C.Filter});
+        Page.SaveChartBtn->click();
+        QImageReader Reader(Dir.filePath(C.Written));
+        EXPECT_EQ(Reader.format(), C.Format) << C.Written.toStdString();
+        EXPECT_EQ(Reader.size(), Page.CurrentChart()->size());
+    }
+    EXPECT_EQ(Messages.Messages.size(), 1);
+    // A folder that is not there: an error, and nothing written.
+    Dialogs.Answers.push_back({Dir.filePath(QStringLiteral("missing/d.bmp")), 0});
+    Page.SaveChartBtn->click();
+    ASSERT_EQ(Messages.Messages.size(), 2);
+    EXPECT_EQ(Messages.Messages[1].Kind, TMessageKind::Error);
+}
+
+TEST_F(ChartPageTest, DraggingSetsTheRangeAndAllDataResetsIt) {
+    StartUp();
+    TChartWidget* Chart = Page.CurrentChart();
+    const TChartGeometry G = Chart->Geometry();
+    const auto XOf = [&](qint64 Day) { return int(G.Days.ToPixel(double(Day))); };
+    const int Y = int(G.Front.center().y());
+    const auto Send = [&](QEvent::Type Type, int X, Qt::MouseButtons Buttons) {
+        QMouseEvent E(Type, QPointF(X, Y), Chart->mapToGlobal(QPointF(X, Y)), Qt::LeftButton, Buttons,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(Chart, &E);
+    };
+    Send(QEvent::MouseButtonPress, XOf(March1 + 20), Qt::LeftButton);
+    Send(QEvent::MouseMove, XOf(March1 + 12), Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, XOf(March1 + 10), Qt::NoButton);
+    EXPECT_EQ(Picked(Page.dtStartDate), double(March1 + 10));
+    EXPECT_EQ(Picked(Page.dtEndDate), double(March1 + 20));
+    EXPECT_EQ(Chart->Model().Points.size(), 11u);
+    Page.AllDataBtn->click();
+    EXPECT_EQ(Chart->Model().Range.First, March1);
+    EXPECT_EQ(Chart->Model().Range.Last, March1 + 27);
+}
+
+TEST_F(ChartPageTest, HoverTellsAboutTheDay) {
+    StartUp();
+    TChartWidget* Chart = Page.CurrentChart();
+    const TChartGeometry G = Chart->Geometry();
+    const QString Tip =
+        Chart->TipAt(QPoint(int(G.Days.ToPixel(double(March1 + 2))), int(G.Front.center().y())));
+    EXPECT_EQ(Tip,
+              QStringLiteral("Tuesday, 3 March 2009\nLitres: 980\nRoom temperature: 17\u00B0C\nFuel price: "
+                             "\u00A30.45 per litre"));
+    EXPECT_EQ(Chart->TipAt(QPoint(2, 2)), QString());
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// The chart's statistics and picture without a window.
+#include "app/TApplicationFolder.h"
+#include "app/TNumberText.h"
+#include "app/TProgramLogs.h"
+#include "data/TChartReadings.h"
+#include "data/TChartStatistics.h"
+#include "data/TDownloadHistory.h"
+#include "data/TSettingsSummary.h"
+#include "tools/cli/TCliCommands.h"
+#include "ui/chart/TChartPainter.h"
+#include "ui/chart/TChartPicture.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+namespace {
+
+struct TChartOptions {
+    QString Folder;
+    QString From;
+    QString To;
+    TChartView View = TChartView::Litres;
+    bool Json = false;
+    QString Output;
+    QSize Size{DefaultChartWidth, DefaultChartHeight};
+};
+
+const QDate DayZero(1899, 12, 30);
+
+QString IsoDate(qint64 Day) {
+    return DayZero.addDays(Day).toString(Qt::ISODate);
+}
+
+bool ParseChartOptions(const QStringList& Arguments, bool ForPicture, TChartOptions& O, QString& Error) {
+    for (qsizetype I = 0; I < Arguments.size(); ++I) {
+        const QString& A = Arguments[I];
+        const auto Value = [&](QString& Into) {
+            if (I + 1 >= Arguments.size()) {
+                Error = A + QStringLiteral(" needs a value");
+                return false;
+            }
+            Into = Arguments[++I];
+            return true;
+        };
+        QString Text;
+        if (A == QStringLiteral("--folder")) {
+            if (!Value(O.Folder))
+                return false;
+        } else if (A == QStringLiteral("--from")) {
+            if (!Value(O.From))
+                return false;
+        } else if (A == QStringLiteral("--to")) {
+            if (!Value(O.To))
+                return false;
+        } else if (A == QStringLiteral("--view")) {
+            if (!Value(Text))
+                return false;
+            const auto View = ChartViewFromName(Text);
+            if (!View) {
+                Error = QStringLiteral("--view takes litres, value or co2, not ") + Text;
+                return false;
+            }
+            O.View = *View;
+        } else if (!ForPicture && A == QStringLiteral("--json")) {
+            O.Json = true;
+        } else if (ForPicture && A == QStringLiteral("--output")) {
+            if (!Value(O.Output))
+                return false;
+        } else if (ForPicture && A == QStringLiteral("--size")) {
+            if (!Value(Text))
+                return false;
+            const QStringList Parts = Text.split(u'x');
+            bool OkW = false, OkH = false;
+            const int W = Parts.size() == 2 ? Parts[0].toInt(&OkW) : 0;
+            const int H = Parts.size() == 2 ? Parts[1].toInt(&OkH) : 0;
+            if (!OkW || !OkH || W < 100 || H < 100 || W > 10000 || H > 10000) {
+                Error = QStringLiteral("--size takes WIDTHxHEIGHT, each 100 to 10000: ") + Text;
+                return false;
+            }
+            O.Size = QSize(W, H);
+        } else {
+            Error = QStringLiteral("unknown option: ") + A;
+            return false;
+        }
+    }
+    if (O.From.isEmpty() != O.To.isEmpty()) {
+        Error = QStringLiteral("--from and --to go together");
+        return false;
+    }
+    for (const QString& D : {O.From, O.To})
+        if (!D.isEmpty() && !QDate::fromString(D, Qt::ISODate).isValid()) {
+            Error = QStringLiteral("not a date (YYYY-MM-DD): ") + D;
+            return false;
+        }
+    if (ForPicture) {
+        const QString Suffix = QFileInfo(O.Output).suffix().toLower();
+        if (O.Output.isEmpty() || (Suffix != QStringLiteral("png") && Suffix != QStringLiteral("bmp"))) {
+            Error = QStringLiteral("--output FILE.png or FILE.bmp is needed");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The history loaded as the program loads it, and the chart's pass over it as the
+// chart page makes it.
+struct TChartRun {
+    TShownValues Shown;
+    std::optional<TDayRange> Span;
+    TChartStatistics Statistics;
+};
+
+// 0, or the exit status of a failure already reported.
+int RunChartPass(const TChartOptions& O, TChartRun& Run) {
+    TCliOptions Folder;
+    Folder.Folder = O.Folder;
+    QString Error;
+    if (!ApplyFolderOption(Folder, Error))
+        return UsageError(Error);
+    StatusLog().Clear();
+    DebugLog().Clear();
+    TDownloadHistory& History = DownloadHistory();
+    History.LoadDataInfo(DataFolder());
+    History.LoadAll(
+        [&](const TTolvikStream& Stream, const QString&, bool) { KeepShownValues(Run.Shown, Stream); });
+    const TDayCollectionReadings Readings(History.Days());
+    Run.Span = SpanOfReadings(Readings);
+    if (!Readings.HasReadings() || (!Run.Span && O.From.isEmpty())) {
+        std::fprintf(stderr, "tolvik-zelmo-cli: no stored readings in %s\n",
+                     DataFolder().toUtf8().constData());
+        return 1;
+    }
+    TDayRange Range = Run.Span ? *Run.Span : TDayRange{};
+    if (!O.From.isEmpty())
+        Range = DayRangeFromPickers(double(DayZero.daysTo(QDate::fromString(O.From, Qt::ISODate))),
+                                    double(DayZero.daysTo(QDate::fromString(O.To, Qt::ISODate))));
+    Run.Statistics = ComputeChartStatistics(Readings, Range, O.View, Run.Shown);
+    return 0;
+}
+
+QJsonValue OrNull(bool Present, double Value) {
+    return Present ? QJsonValue(Value) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+int RunStats(const QStringList& Arguments) {
+    TChartOptions O;
+    QString Error;
+    if (!ParseChartOptions(Arguments, false, O, Error))
+        return UsageError(Error);
+    TChartRun Run;
+    if (const int Status = RunChartPass(O, Run))
+        return Status;
+    const TChartStatistics& S = Run.Statistics;
+    const TLeftAxisSetup Axis = LeftAxisSetup(O.View, Run.Shown);
+    const QStringList Footer = S.FooterLines(Run.Shown.ShownCurrencySymbol);
+    const QString Span = Run.Span ? SpanText(*Run.Span) : QString();
+
+    if (O.Json) {
+        QJsonArray Points;
+        for (const TChartPoint& P : S.Points)
+            Points.append(QJsonObject{{QStringLiteral("date"), IsoDate(P.Day)},
+                                      {QStringLiteral("value"), P.Value},
+                                      {QStringLiteral("tempC"), P.TempC}});
+        const QJsonObject Result{
+            {QStringLiteral("first"), IsoDate(S.Range.First)},
+            {QStringLiteral("last"), IsoDate(S.Range.Last)},
+            {QStringLiteral("view"), ChartViewName(O.View)},
+            {QStringLiteral("span"), Span},
+            {QStringLiteral("footer"), QJsonArray::fromStringList(Footer)},
+            {QStringLiteral("used"), S.Used},
+            {QStringLiteral("spend"), S.Spend},
+            {QStringLiteral("co2"), S.Co2()},
+            {QStringLiteral("averageTemp"), S.AverageTemp()},
+            {QStringLiteral("count"), S.Count},
+            {QStringLiteral("axis"),
+             QJsonObject{{QStringLiteral("title"), Axis.Title},
+                         {QStringLiteral("format"), Axis.Format},
+                         {QStringLiteral("minimum"), OrNull(!Axis.Automatic, Axis.Minimum)},
+                         {QStringLiteral("maximum"), OrNull(!Axis.Automatic, Axis.Maximum)}}},
+            {QStringLiteral("points"), Points},
+        };
+        PrintOut(QString::fromUtf8(QJsonDocument(Result).toJson(QJsonDocument::Indented)));
+        return 0;
+    }
+    QString Text = Span + u'\n';
+    Text += QStringLiteral("Range: %1 to %2, %3 view\n")
+                .arg(IsoDate(S.Range.First), IsoDate(S.Range.Last), ChartViewName(O.View));
+    Text += Footer.join(u'\n') + u'\n';
+    Text +=
+        QStringLiteral("Left axis: %1, %2, %3\n")
+            .arg(Axis.Title, Axis.Format,
+                 Axis.Automatic ? QStringLiteral("automatic")
+                                : QStringLiteral("%1 to %2")
+                                      .arg(GeneralFloatText(Axis.Minimum), GeneralFloatText(Axis.Maximum)));
+    Text += QStringLiteral("Bars: %1\n").arg(S.Count);
+    for (const TChartPoint& P : S.Points)
+        Text += QStringLiteral("%1\t%2\t%3\n")
+                    .arg(IsoDate(P.Day), GeneralFloatText(P.Value), GeneralFloatText(P.TempC));
+    PrintOut(Text);
+    return 0;
+}
+
+int RunChart(const QStringList& Arguments) {
+    TChartOptions O;
+    QString Error;
+    if (!ParseChartOptions(Arguments, true, O, Error))
+        return UsageError(Error);
+    TChartRun Run;
+    if (const int Status = RunChartPass(O, Run))
+        return Status;
+    TChartModel Model;
+    ApplyStatistics(Model, Run.Statistics, Run.Shown);
+    const QImage Image = RenderChart(Model, O.Size);
+    if (!WriteChartPicture(Image, O.Output, &Error)) {
+        std::fprintf(stderr, "tolvik-zelmo-cli: the chart could not be written to %s: %s\n",
+                     O.Output.toUtf8().constData(), Error.toUtf8().constData());
+        return 1;
+    }
+    PrintOut(O.Output + u'\n');
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/chart/TChartGeometry.h"
+#include "ui/chart/TChartModel.h"
+
+#include <QImage>
+#include <QSize>
+
+class QPainter;
+
+// Lays out and draws a chart model into any paint device: the widget, a picture for the
+// clipboard or a file, a benchmark's image.
+class TChartPainter {
+public:
+    explicit TChartPainter(const TChartModel& Model) : FModel(Model) {}
+    TChartGeometry Layout(const QRect& Bounds) const;
+    TChartGeometry Paint(QPainter& Painter, const QRect& Bounds) const;
+
+private:
+    QColor Ink(const QColor& Colour) const;
+    void PaintBackground(QPainter& P, const TChartGeometry& G) const;
+    void PaintWalls(QPainter& P, const TChartGeometry& G) const;
+    void PaintAxes(QPainter& P, const TChartGeometry& G) const;
+    void PaintBars(QPainter& P, const TChartGeometry& G) const;
+    void PaintColumns(QPainter& P, const TChartGeometry& G) const;
+    void PaintLegend(QPainter& P, const TChartGeometry& G) const;
+    void PaintTitleAndFooter(QPainter& P, const TChartGeometry& G) const;
+    int VisibleSeries() const;
+
+    const TChartModel& FModel;
+};
+
+// The chart as a picture of the given size.
+QImage RenderChart(const TChartModel& Model, const QSize& Size);

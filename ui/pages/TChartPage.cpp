@@ -1,0 +1,249 @@
+#include "ui/pages/TChartPage.h"
+
+#include "app/TFileDialog.h"
+#include "app/TMessageBox.h"
+#include "data/TChartReadings.h"
+#include "ui/TStatusPanels.h"
+#include "ui/chart/TChartPicture.h"
+#include "ui/chart/TChartWidget.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+const QString CopiedText = QStringLiteral("The image of the chart has now being copied \r\nto the Windows "
+                                          "Clipboard.\r\n\r\nYou can now use Paste in your "
+                                          "other \r\napplications to insert the chart's image.");
+
+template <typename T> T* Named(T* Widget, const char* Name) {
+    Widget->setObjectName(QString::fromLatin1(Name));
+    return Widget;
+}
+
+QDateTimeEdit* DatePicker(const char* Name, QWidget* Parent) {
+    auto* Picker = Named(new QDateTimeEdit(Parent), Name);
+    Picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Picker->setCalendarPopup(true);
+    Picker->setFixedWidth(97);
+    return Picker;
+}
+
+} // namespace
+
+TChartPage::TChartPage(const TChartReadings& Readings, const TShownValues& Shown, TStatusPanels& Panels,
+                       QWidget* Parent)
+    : QWidget(Parent), FReadings(Readings), FShown(Shown), FPanels(Panels) {
+    setObjectName(QStringLiteral("tabChartPage"));
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    CreatePanel1();
+    CreateCommander();
+    Chart1 = new TChartWidget(this);
+    Chart1->EditModel().LeftAxis = InitialLeftAxis(Shown);
+    Layout->addWidget(Panel1);
+    Layout->addWidget(TeeCommander1);
+    Layout->addWidget(Chart1, 1);
+    connect(Chart1, &TChartWidget::RangeDragged, this, &TChartPage::SetRange);
+}
+
+void TChartPage::CreatePanel1() {
+    Panel1 = Named(new QFrame(this), "Panel1");
+    Panel1->setFixedHeight(41);
+    auto* Row = new QHBoxLayout(Panel1);
+    Row->setContentsMargins(8, 4, 8, 4);
+    Row->addWidget(new QLabel(QStringLiteral("Filter dates between :"), Panel1));
+    dtStartDate = DatePicker("dtStartDate", Panel1);
+    Row->addWidget(dtStartDate);
+    Row->addWidget(new QLabel(QStringLiteral("and"), Panel1));
+    dtEndDate = DatePicker("dtEndDate", Panel1);
+    Row->addWidget(dtEndDate);
+    Row->addSpacing(24);
+    Row->addWidget(new QLabel(QStringLiteral("Show graph of:"), Panel1));
+    rbOilLitres = Named(new QRadioButton(QStringLiteral("Litres"), Panel1), "rbOilLitres");
+    rbCO2 = Named(new QRadioButton(QStringLiteral("CO2"), Panel1), "rbCO2");
+    rbOilValue = Named(new QRadioButton(QStringLiteral("Value of oil at current price setting"), Panel1),
+                       "rbOilValue");
+    rbOilLitres->setChecked(true);
+    for (QRadioButton* B : {rbOilLitres, rbCO2, rbOilValue}) {
+        Row->addWidget(B);
+        connect(B, &QRadioButton::clicked, this, &TChartPage::dtStartDateChange);
+    }
+    Row->addStretch(1);
+    for (QDateTimeEdit* Picker : {dtStartDate, dtEndDate})
+        connect(Picker, &QDateTimeEdit::dateTimeChanged, this, &TChartPage::dtStartDateChange);
+}
+
+void TChartPage::CreateCommander() {
+    TeeCommander1 = Named(new QFrame(this), "TeeCommander1");
+    TeeCommander1->setFixedHeight(33);
+    auto* Row = new QHBoxLayout(TeeCommander1);
+    Row->setContentsMargins(6, 2, 6, 2);
+    const auto Tool = [&](QToolButton*& Button, const char* Name, const QString& Text, const QString& Hint,
+                          void (TChartPage::*Handler)()) {
+        Button = Named(new QToolButton(TeeCommander1), Name);
+        Button->setText(Text);
+        Button->setToolTip(Hint);
+        Button->setAutoRaise(true);
+        Row->addWidget(Button);
+        connect(Button, &QToolButton::clicked, this, Handler);
+    };
+    Tool(ColorBtn, "ColorBtn", QStringLiteral("Colour / B&&W"),
+         QStringLiteral("Toggle between a Color or Monochrome chart"), &TChartPage::ColorBtnClick);
+    Tool(CopyChartBtn, "CopyChartBtn", QStringLiteral("Copy"), QStringLiteral("Copy as bitmap"),
+         &TChartPage::CopyChartBtnClick);
+    Tool(SaveChartBtn, "SaveChartBtn", QStringLiteral("Save..."), QStringLiteral("Save as bitmap"),
+         &TChartPage::SaveChartBtnClick);
+    Tool(ToolButton7, "ToolButton7", QStringLiteral("3D +"), QStringLiteral("Change 3D view"),
+         &TChartPage::ToolButton7Click);
+    Tool(ToolButton8, "ToolButton8", QStringLiteral("3D \u2212"), QStringLiteral("Change 3D view"),
+         &TChartPage::ToolButton8Click);
+    Tool(AllDataBtn, "AllDataBtn", QStringLiteral("All data"), QStringLiteral("Show every stored reading"),
+         &TChartPage::AllDataClick);
+    Row->addSpacing(16);
+    chkShowHeatingOil =
+        Named(new QCheckBox(QStringLiteral("Show Heating Oil"), TeeCommander1), "chkShowHeatingOil");
+    chkShowTemperature =
+        Named(new QCheckBox(QStringLiteral("Show Temperature"), TeeCommander1), "chkShowTemperature");
+    for (QCheckBox* Box : {chkShowHeatingOil, chkShowTemperature}) {
+        Box->setChecked(true);
+        Row->addWidget(Box);
+        connect(Box, &QCheckBox::clicked, this, &TChartPage::chkShowHeatingOilClick);
+    }
+    Row->addSpacing(16);
+    lblLegendPos = Named(new QLabel(QStringLiteral("Legend:"), TeeCommander1), "lblLegendPos");
+    cmbLegend = Named(new QComboBox(TeeCommander1), "cmbLegend");
+    cmbLegend->addItems({QStringLiteral("Right"), QStringLiteral("Left"), QStringLiteral("Top"),
+                         QStringLiteral("Bottom"), QStringLiteral("Hide")});
+    Row->addWidget(lblLegendPos);
+    Row->addWidget(cmbLegend);
+    Row->addStretch(1);
+    connect(cmbLegend, &QComboBox::currentIndexChanged, this, &TChartPage::cmbLegendChange);
+}
+
+TChartView TChartPage::View() const {
+    if (rbOilValue->isChecked())
+        return TChartView::Value;
+    if (rbCO2->isChecked())
+        return TChartView::Co2;
+    return TChartView::Litres;
+}
+
+void TChartPage::SetPickers(TDateTime Start, TDateTime End) {
+    const QSignalBlocker BlockStart(dtStartDate);
+    const QSignalBlocker BlockEnd(dtEndDate);
+    dtStartDate->setDateTime(QDateTimeFromDateTime(Start));
+    dtEndDate->setDateTime(QDateTimeFromDateTime(End));
+}
+
+void TChartPage::SetFirstDates() {
+    const TDateTime Now = DateTimeFromQDateTime(TClock::Now());
+    SetPickers(Now - 30, Now);
+}
+
+void TChartPage::InitialDateSetup() {
+    if (!FReadings.HasReadings())
+        return;
+    const auto Span = SpanOfReadings(FReadings);
+    if (!Span)
+        return;
+    SetPickers(double(Span->First), double(Span->Last));
+    FPanels.SetStatusPanel(2, SpanText(*Span));
+}
+
+void TChartPage::UpdateChart() {
+    if (!FReadings.HasReadings())
+        return;
+    const TDayRange Range = DayRangeFromPickers(DateTimeFromQDateTime(dtStartDate->dateTime()),
+                                                DateTimeFromQDateTime(dtEndDate->dateTime()));
+    FPanels.SetStatusPanel(3, QString());
+    ApplyStatistics(Chart1->EditModel(), ComputeChartStatistics(FReadings, Range, View(), FShown), FShown);
+}
+
+void TChartPage::SetLeftAxisFromTankVolume(int TankVolume) {
+    TLeftAxisSetup& Axis = Chart1->EditModel().LeftAxis;
+    Axis.Automatic = false;
+    Axis.Maximum = std::max(0, TankVolume);
+    Axis.Minimum = 0;
+}
+
+void TChartPage::dtStartDateChange() {
+    UpdateChart();
+}
+
+void TChartPage::chkShowHeatingOilClick() {
+    TChartModel& M = Chart1->EditModel();
+    M.ShowSeries0 = chkShowHeatingOil->isChecked();
+    M.ShowSeries1 = chkShowTemperature->isChecked();
+    M.LegendVisible = M.ShowSeries0 && M.ShowSeries1;
+    lblLegendPos->setVisible(M.LegendVisible);
+    cmbLegend->setVisible(M.LegendVisible);
+}
+
+void TChartPage::cmbLegendChange() {
+    TChartModel& M = Chart1->EditModel();
+    const int Item = cmbLegend->currentIndex();
+    const TLegendPosition Positions[] = {TLegendPosition::Right, TLegendPosition::Left, TLegendPosition::Top,
+                                         TLegendPosition::Bottom};
+    if (Item >= 0 && Item < 4)
+        M.LegendPosition = Positions[Item];
+    M.LegendVisible = Item != 4;
+}
+
+void TChartPage::ColorBtnClick() {
+    TChartModel& M = Chart1->EditModel();
+    M.Monochrome = !M.Monochrome;
+    M.Gradient = !M.Gradient;
+}
+
+void TChartPage::CopyChartBtnClick() {
+    QGuiApplication::clipboard()->setImage(Chart1->Picture());
+    ShowMessageBox(TMessageKind::Information, CopiedText);
+}
+
+void TChartPage::SaveChartBtnClick() {
+    TSaveFileRequest Request;
+    Request.Title = QStringLiteral("Save Chart");
+    Request.Filters = {BitmapFilter, PngFilter};
+    Request.DefaultExtension = QStringLiteral("bmp");
+    Request.FileName = QStringLiteral("chart");
+    const auto Answer = AskSaveFileName(Request);
+    if (!Answer) {
+        ShowMessageBox(TMessageKind::Information, QStringLiteral("Chart was not saved."));
+        return;
+    }
+    const QString Path = ChartPicturePath(Answer->Path, Answer->FilterIndex);
+    QString Error;
+    if (!WriteChartPicture(Chart1->Picture(), Path, &Error))
+        ShowMessageBox(TMessageKind::Error, QStringLiteral("The chart could not be saved as ") + Path +
+                                                QStringLiteral(":\r") + Error);
+}
+
+void TChartPage::ToolButton7Click() {
+    TChartModel& M = Chart1->EditModel();
+    M.DepthPercent = DeeperView(M.DepthPercent);
+}
+
+void TChartPage::ToolButton8Click() {
+    TChartModel& M = Chart1->EditModel();
+    M.DepthPercent = ShallowerView(M.DepthPercent);
+}
+
+void TChartPage::AllDataClick() {
+    if (const auto Span = SpanOfReadings(FReadings))
+        SetRange(Span->First, Span->Last);
+}
+
+void TChartPage::SetRange(qint64 FirstDay, qint64 LastDay) {
+    SetPickers(double(FirstDay), double(LastDay));
+    UpdateChart();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "data/TChartStatistics.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QLabel;
+class QRadioButton;
+class QToolButton;
+class TChartReadings;
+class TChartWidget;
+class TStatusPanels;
+
+// The chart page: the date range and kind of value, the command bar with the chart's
+// tools, and the chart of the readings with its statistics in the footer.
+class TChartPage : public QWidget {
+    Q_OBJECT
+public:
+    // Readings and Shown are read at every update (they fill up while the history
+    // loads); Panels receives the span of the readings (2) and is emptied (3).
+    TChartPage(const TChartReadings& Readings, const TShownValues& Shown, TStatusPanels& Panels,
+               QWidget* Parent = nullptr);
+
+    // Start-up: the pickers' first values (30 days before now, and now), the span of the
+    // readings once they are loaded, and the first drawing.
+    void SetFirstDates();
+    void InitialDateSetup();
+    void UpdateChart();
+    // A shown download's tank volume: the left axis fixed from 0 to it.
+    void SetLeftAxisFromTankVolume(int TankVolume);
+
+    TChartWidget* CurrentChart() const { return Chart1; }
+    TChartView View() const;
+
+    // Handlers.
+    void dtStartDateChange();
+    void chkShowHeatingOilClick();
+    void cmbLegendChange();
+    void ColorBtnClick();
+    void CopyChartBtnClick();
+    void SaveChartBtnClick();
+    void ToolButton7Click();
+    void ToolButton8Click();
+    void AllDataClick();
+    // A range dragged across the chart becomes the pickers' range.
+    void SetRange(qint64 FirstDay, qint64 LastDay);
+
+    QFrame* Panel1 = nullptr;
+    QDateTimeEdit* dtStartDate = nullptr;
+    QDateTimeEdit* dtEndDate = nullptr;
+    QRadioButton* rbOilLitres = nullptr;
+    QRadioButton* rbCO2 = nullptr;
+    QRadioButton* rbOilValue = nullptr;
+    QFrame* TeeCommander1 = nullptr;
+    QToolButton* ColorBtn = nullptr;
+    QToolButton* CopyChartBtn = nullptr;
+    QToolButton* SaveChartBtn = nullptr;
+    QToolButton* ToolButton7 = nullptr;
+    QToolButton* ToolButton8 = nullptr;
+    QToolButton* AllDataBtn = nullptr;
+    QCheckBox* chkShowHeatingOil = nullptr;
+    QCheckBox* chkShowTemperature = nullptr;
+    QLabel* lblLegendPos = nullptr;
+    QComboBox* cmbLegend = nullptr;
+    TChartWidget* Chart1 = nullptr;
+
+private:
+    void CreatePanel1();
+    void CreateCommander();
+    void SetPickers(TDateTime Start, TDateTime End);
+
+    const TChartReadings& FReadings;
+    const TShownValues& FShown;
+    TStatusPanels& FPanels;
+};
