@@ -245,8 +245,10 @@ void TConnectionCheck::EndWaiting(const QString& LostReason) {
                             "cable and the line settings; another USB socket may help.")
                  .arg(FFirstByteMs)
                  .arg(FReply.size())
-                 .arg(Frame.State == TFrameState::Incomplete ? QStringLiteral("incomplete")
-                                                             : QStringLiteral("damaged"))});
+                 .arg(Frame.State == TFrameState::Incomplete &&
+                              UnfinishedReplyProblem(FReply) == TReplyProblem::Incomplete
+                          ? QStringLiteral("incomplete")
+                          : QStringLiteral("damaged"))});
     }
     Finish();
 }

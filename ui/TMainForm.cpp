@@ -3,6 +3,7 @@
 #include "app/TApplicationFolder.h"
 #include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
+#include "data/TChartReadings.h"
 #include "data/TDownloadHistory.h"
 #include "data/TLoadedHistory.h"
 #include "device/TMonitorState.h"
@@ -11,6 +12,7 @@
 #include "ui/TMainActions.h"
 #include "ui/TWidgetHelpers.h"
 #include "ui/dialogs/TShowExportWizard.h"
+#include "ui/pages/TChartPage.h"
 #include "ui/pages/TDebugPage.h"
 #include "ui/pages/TDownloadPage.h"
 #include "ui/pages/TLoadDataPage.h"
@@ -19,6 +21,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -99,8 +102,9 @@ void TMainForm::CreatePages(TDownloadLink& Download) {
                        "Download reads the monitor's memory, Chart shows your oil use, "
                        "Settings shows how your monitor is set up, Load Data lists the "
                        "downloads stored on this PC and Export saves your readings as text."));
-    FChartPage = new TNoticePage(QStringLiteral("tabChart"), QStringLiteral("Chart"),
-                                 QStringLiteral("The chart of your oil use and room temperature appears on this page."));
+    FChartReadings = std::make_unique<TDayCollectionReadings>(DownloadHistory().Days());
+    FChartPage = new TChartPage(*FChartReadings, ShownValues(), *this);
+    FChartPage->setObjectName(QStringLiteral("tabChart"));
     FSettingsPage = new TSettingsPage(*FActions->actFirmware);
     FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
     FLoadDataPage = new TLoadDataPage([] { return DownloadHistory().LoadDataInfo(DataFolder()); });
@@ -134,7 +138,7 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     FBanner->SetCurrentIcon(FBanner->Button(TBanner::News)); // 1
     StatusLog().Clear();                                     // 2
     InstallNewsMouseHook();                                  // 3
-    SetFirstChartDates();                                    // 4
+    FChartPage->SetFirstDates();                             // 4
     PagesMain->tabBar()->setVisible(false);                  // 5
     if (Mode.HasArgument) {                                  // 6
         if (Mode.Debug)
@@ -147,8 +151,8 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     UpdateDisplayBasic();                   // 8
     LoadDataInfo();                         // 9
     LoadAll();                              // 10
-    InitialDateSetup();                     // 11
-    UpdateChart();                          // 12
+    FChartPage->InitialDateSetup();         // 11
+    FChartPage->UpdateChart();              // 12
     LoadCustomisations();                   // 13
     if (Mode.Custom)                        // 14
         PagesMain->setCurrentWidget(FBrandPage);
@@ -248,21 +252,24 @@ TLoadedHistory TMainForm::RebuildHistory() {
     FSettingsPage->SetSettingsLines(History.SettingsLines);
     ShownValues() = History.Shown;
     if (History.HasTankVolume)
-        FLeftAxis.SetFixed(0, History.TankVolume);
-    else
-        FLeftAxis = TAxisBounds();
+        FChartPage->SetLeftAxisFromTankVolume(History.TankVolume);
     return History;
 }
 
 // Applies the list as the user sees it: a file added meanwhile joins at the next visit.
 void TMainForm::btnLoadApplyClick() {
     const TLoadedHistory History = RebuildHistory();
-    InitialDateSetup();
-    UpdateChart();
+    if (DownloadHistory().Days().IsEmpty()) {
+        FChartPage->ClearChart();
+    } else {
+        FChartPage->InitialDateSetup();
+        FChartPage->UpdateChart();
+    }
     AddStatusLine(LoadedHistoryText(History));
 }
 
 void TMainForm::imgExportClick() {
-    const TDateTime Now = DateTimeFromQDateTime(TClock::Now());
-    ShowExportWizard(this, DownloadHistory().Days(), ShownValues(), Now - 30, Now);
+    ShowExportWizard(this, DownloadHistory().Days(), ShownValues(),
+                     DateTimeFromQDateTime(FChartPage->dtStartDate->dateTime()),
+                     DateTimeFromQDateTime(FChartPage->dtEndDate->dateTime()));
 }

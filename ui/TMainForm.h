@@ -1,18 +1,20 @@
 #pragma once
 
 #include "app/TCommandLineMode.h"
-#include "ui/TAxisBounds.h"
 #include "ui/TStatusPanels.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QTabWidget;
 class QToolButton;
 class TBanner;
+class TChartPage;
+class TDayCollectionReadings;
 class TDebugPage;
 class TDownloadLink;
 class TDownloadPage;
@@ -45,12 +47,13 @@ public:
     // The paths of the Load Data list's items, in its order.
     const QStringList& DownloadFileList() const;
     double ShownFuelCost() const;
-    const TAxisBounds& LeftAxis() const { return FLeftAxis; }
     QString StatusPanelText(int Panel) const;
     void SetStatusPanel(int Panel, const QString& Text) override;
 
     // The troubleshooting dialog opens through this; until one is given its button is disabled.
     void SetTroubleshooterOpener(std::function<void()> Opener);
+
+    TChartPage* ChartPage() const { return FChartPage; }
 
 public slots:
     void actNewsExecute();
@@ -78,9 +81,6 @@ private:
 
     // Start-up steps of pages still to come: the news page, the chart and the brand.
     void InstallNewsMouseHook() {}
-    void SetFirstChartDates() {}
-    void InitialDateSetup() {}
-    void UpdateChart() {}
     void LoadCustomisations() {}
     void SetNewsOfflineCaption() {}
     void OpenNews() {}
@@ -88,7 +88,8 @@ private:
     TBanner* FBanner = nullptr;
     QTabWidget* PagesMain = nullptr;
     QWidget* FNewsPage = nullptr;
-    QWidget* FChartPage = nullptr;
+    std::unique_ptr<TDayCollectionReadings> FChartReadings;
+    TChartPage* FChartPage = nullptr;
     TSettingsPage* FSettingsPage = nullptr;
     TDownloadPage* FDownloadPage = nullptr;
     TLoadDataPage* FLoadDataPage = nullptr;
@@ -97,8 +98,6 @@ private:
     TMainActions* FActions = nullptr;
     QLabel* FStatusPanels[4] = {};
     bool FDebugMode = false;
-
-    TAxisBounds FLeftAxis;
 };
 
 // The program-wide main window; nullptr before it is created and after it is gone.

@@ -1,6 +1,8 @@
 #include "TUiTestSupport.h"
 
 #include "ui/TImageButton.h"
+#include "ui/chart/TChartWidget.h"
+#include "ui/pages/TChartPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -233,7 +235,7 @@ TEST_F(TMainFormTest, ThreeStoredDownloadsGiveThreeSettingsBlocksAndKeepTheLastO
     EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("$"));
     EXPECT_EQ(ShownValues().ShownTankVolume, 2500);
     EXPECT_EQ(W.ShownFuelCost(), 61);
-    EXPECT_EQ(W.LeftAxis().Maximum, 2500);
+    EXPECT_EQ(W.ChartPage()->CurrentChart()->Model().LeftAxis.Maximum, 2500);
     EXPECT_EQ(Find<QListWidget>("chkLoadList")->count(), 3);
     EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: No data downloaded"));
 }
@@ -250,7 +252,7 @@ TEST_F(TMainFormTest, ADownloadWithFailedVolumeBytesDoesNotStopTheOthers) {
 
     EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 42);
     EXPECT_EQ(ShownValues().ShownTankVolume, 1000);
-    EXPECT_GE(W.LeftAxis().Maximum, W.LeftAxis().Minimum);
+    EXPECT_GE(W.ChartPage()->CurrentChart()->Model().LeftAxis.Maximum, W.ChartPage()->CurrentChart()->Model().LeftAxis.Minimum);
     ASSERT_EQ(Messages.Messages.size(), 1);
     EXPECT_TRUE(Messages.Messages[0].Text.startsWith(QStringLiteral("There was a problem loading the following data file:\r\r")));
     EXPECT_TRUE(StatusLog().Lines().contains(QStringLiteral("Monday 9:05: Error loading file:b201002051430.dat")));

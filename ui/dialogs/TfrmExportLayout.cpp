@@ -171,6 +171,8 @@ QWidget* TfrmExport::CreateRangePage() {
     Label5 = Named(new QLabel(QStringLiteral("and"), Page), "Label5");
     auto Picker = [&](const char* Name) {
         auto* Edit = Named(new QDateTimeEdit(Page), Name);
+        // Day counts are wall-clock times: no daylight-saving rule may shift what is shown.
+        Edit->setTimeSpec(Qt::UTC);
         // The picker shows the day; the time it was given is kept and plays no part.
         Edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
         Edit->setCalendarPopup(true);

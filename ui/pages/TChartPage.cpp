@@ -31,6 +31,8 @@ template <typename T> T* Named(T* Widget, const char* Name) {
 
 QDateTimeEdit* DatePicker(const char* Name, QWidget* Parent) {
     auto* Picker = Named(new QDateTimeEdit(Parent), Name);
+    // Day counts are wall-clock times: no daylight-saving rule may shift what is shown.
+    Picker->setTimeSpec(Qt::UTC);
     Picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     Picker->setCalendarPopup(true);
     Picker->setFixedWidth(97);
@@ -174,6 +176,15 @@ void TChartPage::SetLeftAxisFromTankVolume(int TankVolume) {
     Axis.Automatic = false;
     Axis.Maximum = std::max(0, TankVolume);
     Axis.Minimum = 0;
+}
+
+void TChartPage::ClearChart() {
+    TChartModel& M = Chart1->EditModel();
+    M.Points.clear();
+    M.Footer.clear();
+    M.HasRange = false;
+    FPanels.SetStatusPanel(2, QString());
+    FPanels.SetStatusPanel(3, QString());
 }
 
 void TChartPage::dtStartDateChange() {

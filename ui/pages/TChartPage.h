@@ -32,6 +32,8 @@ public:
     void UpdateChart();
     // A shown download's tank volume: the left axis fixed from 0 to it.
     void SetLeftAxisFromTankVolume(int TankVolume);
+    // The history became empty: no bars, no footer, no span.
+    void ClearChart();
 
     TChartWidget* CurrentChart() const { return Chart1; }
     TChartView View() const;
