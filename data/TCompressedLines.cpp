@@ -79,7 +79,11 @@ std::optional<QByteArray> InflateBytes(const QByteArray& Compressed) {
 }
 
 bool SaveCompressedLines(const QStringList& Lines, const QString& FileName) {
-    const std::optional<QByteArray> Compressed = CompressBytes(LinesToText(Lines));
+    return SaveCompressedText(LinesToText(Lines), FileName);
+}
+
+bool SaveCompressedText(const QByteArray& Text, const QString& FileName) {
+    const std::optional<QByteArray> Compressed = CompressBytes(Text);
     if (!Compressed)
         return false;
     QSaveFile File(FileName);
@@ -93,6 +97,13 @@ bool SaveCompressedLines(const QStringList& Lines, const QString& FileName) {
 }
 
 std::optional<QStringList> TryLoadCompressedLines(const QString& FileName) {
+    const std::optional<QByteArray> Text = TryLoadCompressedText(FileName);
+    if (!Text)
+        return std::nullopt;
+    return TextToLines(*Text);
+}
+
+std::optional<QByteArray> TryLoadCompressedText(const QString& FileName) {
     QFile File(FileName);
     if (!File.exists() || !File.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -101,11 +112,8 @@ std::optional<QStringList> TryLoadCompressedLines(const QString& FileName) {
         return std::nullopt;
     const QByteArray Bytes = File.readAll();
     if (Bytes.isEmpty())
-        return QStringList();
-    const std::optional<QByteArray> Text = InflateBytes(Bytes);
-    if (!Text)
-        return std::nullopt;
-    return TextToLines(*Text);
+        return QByteArray();
+    return InflateBytes(Bytes);
 }
 
 QStringList LoadCompressedLines(const QString& FileName) {

@@ -19,6 +19,10 @@ QStringList LoadCompressedLines(const QString& FileName);
 
 // As LoadCompressedLines, but nothing when the file is missing or damaged.
 std::optional<QStringList> TryLoadCompressedLines(const QString& FileName);
+// The file's inflated text, not yet split into lines; nothing when missing or damaged.
+std::optional<QByteArray> TryLoadCompressedText(const QString& FileName);
+// Writes text already in the container's form (lines ending in CR LF), as SaveCompressedLines.
+bool SaveCompressedText(const QByteArray& Text, const QString& FileName);
 
 // The file read as an INI object (LinesToMemIni); throws ETolvikError when the file
 // is missing or damaged.
