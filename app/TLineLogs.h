@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 
@@ -23,9 +26,15 @@ protected:
     void Trim();
     void Append(const QString& Line);
 
+    // Whether a line equal to Line ignoring letter case is held.
+    bool HoldsIgnoringCase(const QString& Line) const;
+
 private:
     QStringList FLines;
     int FMaxLinesBeforeAdd;
+    // How many held lines share each CaselessKey: most lines are told apart without
+    // comparing them.
+    QHash<size_t, int> FKeys;
 };
 
 // The user's log: time-stamped lines, each shown once. At most 101 lines.
@@ -36,6 +45,14 @@ public:
     // Adds "dddd h:nn: Text" (local time of the program clock) unless an equal line,
     // ignoring letter case, is already held.
     void AddStatusLine(const QString& Text);
+
+private:
+    // The stamp of the current minute, formatted once a minute.
+    QString Stamp(const QDateTime& Now);
+    QDate FStampDate;
+    int FStampMinute = -1;
+    QLocale FStampLocale;
+    QString FStamp;
 };
 
 // The support log: plain lines, equal lines allowed. At most 301 lines right after AddDebug.

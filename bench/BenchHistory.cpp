@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <zlib.h>
@@ -100,10 +101,32 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Wall-clock and processor seconds of a pass. The machine may be shared: the
+// processor time is the steadier measure.
+struct TSpan {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+double CpuSeconds() {
+    timespec T{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+    return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) / 1e9;
+}
+
+class TStopwatch {
+public:
+    TStopwatch() : FCpu(CpuSeconds()) { FWall.start(); }
+    TSpan Elapsed() const { return {FWall.nsecsElapsed() / 1e9, CpuSeconds() - FCpu}; }
+
+private:
+    QElapsedTimer FWall;
+    double FCpu;
+};
+
 // Reads and inflates every file: the floor of any load.
-double InflateOnly(const QStringList& Paths) {
-    QElapsedTimer Timer;
-    Timer.start();
+TSpan InflateOnly(const QStringList& Paths) {
+    const TStopwatch Timer;
     std::vector<unsigned char> Out(256 * 1024);
     qint64 Total = 0;
     for (const QString& Path : Paths) {
@@ -116,10 +139,10 @@ double InflateOnly(const QStringList& Paths) {
                        static_cast<uLong>(In.size())) == Z_OK)
             Total += static_cast<qint64>(Size);
     }
-    const double Seconds = Timer.nsecsElapsed() / 1e9;
+    const TSpan Span = Timer.Elapsed();
     if (Total == 0)
         std::fprintf(stderr, "bench_history: nothing inflated\n");
-    return Seconds;
+    return Span;
 }
 
 void RunOne(int N) {
@@ -133,23 +156,24 @@ void RunOne(int N) {
     const QStringList Paths = History.DownloadFileList();
     // Once untimed so both timed passes find the files in the page cache.
     InflateOnly(Paths);
-    const double Floor = InflateOnly(Paths);
+    const TSpan Floor = InflateOnly(Paths);
 
     StatusLog().Clear();
     DebugLog().Clear();
     ResetPeak();
     const long Before = StatusKb("VmRSS");
-    QElapsedTimer Timer;
-    Timer.start();
+    const TStopwatch Timer;
     int Loaded = 0;
     const bool AllDecoded = History.LoadAll([&](const TTolvikStream&, const QString&, bool) { ++Loaded; });
-    const double Load = Timer.nsecsElapsed() / 1e9;
+    const TSpan Load = Timer.Elapsed();
     const long Peak = StatusKb("VmHWM");
     const double Growth = (Peak - Before) * 1024.0;
 
-    std::printf("%6d files %8.1f MB text  load+merge %7.3f s  inflate-only %7.3f s  time ratio %5.2f  "
-                "peak growth %7.1f MB  memory ratio %5.2f  days %lld%s\n",
-                N, Text / 1e6, Load, Floor, Load / Floor, Growth / 1e6, Growth / static_cast<double>(Text),
+    std::printf("%6d files, %5.1f MB text: load+merge %6.3f s cpu (%6.3f s wall), inflate-only %6.3f s cpu "
+                "(%6.3f s wall): time ratio %4.2f cpu (%4.2f wall); peak growth %6.1f MB: memory ratio %4.2f; "
+                "%lld days%s\n",
+                N, Text / 1e6, Load.Cpu, Load.Wall, Floor.Cpu, Floor.Wall, Load.Cpu / Floor.Cpu,
+                Load.Wall / Floor.Wall, Growth / 1e6, Growth / static_cast<double>(Text),
                 static_cast<long long>(Days.Count()), AllDecoded && Loaded == N ? "" : "  (FAILED)");
     std::fflush(stdout);
 }

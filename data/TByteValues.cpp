@@ -50,6 +50,8 @@ TByteValues TByteValues::FromText(const QByteArray& Text) {
     TByteValues Values;
     const char* Data = Text.constData();
     const qsizetype Size = Text.size();
+    // Every line takes at least one byte.
+    Values.FCodes.reserve(static_cast<size_t>(Size / 2 + 1));
     qsizetype Start = 0;
     auto Line = [&](qsizetype End) {
         const qsizetype Length = End - Start;
@@ -152,9 +154,13 @@ void TByteValues::Set(qsizetype Address, const QString& Text) {
 }
 
 void TByteValues::Put(qsizetype Address, std::uint16_t Code) {
-    if (Address >= static_cast<qsizetype>(FCodes.size()))
-        FCodes.resize(static_cast<size_t>(Address) + 1, EmptyCode);
-    FCodes[static_cast<size_t>(Address)] = Code;
+    const qsizetype Held = static_cast<qsizetype>(FCodes.size());
+    if (Address > Held)
+        FCodes.resize(static_cast<size_t>(Address), EmptyCode);
+    if (Address >= Held)
+        FCodes.push_back(Code);
+    else
+        FCodes[static_cast<size_t>(Address)] = Code;
     FSize = std::max(FSize, Address + 1);
 }
 

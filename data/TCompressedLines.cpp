@@ -49,13 +49,22 @@ std::optional<QByteArray> CompressBytes(const QByteArray& Bytes) {
 }
 
 std::optional<QByteArray> InflateBytes(const QByteArray& Compressed) {
+    QByteArray Out;
+    if (!InflateInto(Compressed, Out))
+        return std::nullopt;
+    return Out;
+}
+
+bool InflateInto(const QByteArray& Compressed, QByteArray& Out) {
+    Out.resize(0);
     z_stream Stream{};
     if (inflateInit(&Stream) != Z_OK)
-        return std::nullopt;
+        return false;
     Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Compressed.constData()));
     Stream.avail_in = static_cast<uInt>(Compressed.size());
-    QByteArray Out;
-    const qsizetype Step = qMax<qsizetype>(256, (Compressed.size() + 255) / 256 * 256);
+    // Text inflates to a few times its compressed size: start there and double, so a
+    // download is inflated in one or two steps.
+    qsizetype Step = qMax<qsizetype>(256, (Compressed.size() * 8 + 255) / 256 * 256);
     int Rc = Z_OK;
     while (Rc == Z_OK) {
         if (Out.size() >= MaxInflatedBytes) {
@@ -64,18 +73,26 @@ std::optional<QByteArray> InflateBytes(const QByteArray& Compressed) {
         }
         const qsizetype Used = Out.size();
         Out.resize(qMin(Used + Step, MaxInflatedBytes));
+        Step = qMax(Step, Out.size());
         Stream.next_out = reinterpret_cast<Bytef*>(Out.data() + Used);
         Stream.avail_out = static_cast<uInt>(Out.size() - Used);
-        Rc = inflate(&Stream, Z_NO_FLUSH);
+        // Finishing in one call spares zlib its sliding window; when the room runs out
+        // it answers Z_BUF_ERROR and goes on with more.
+        Rc = inflate(&Stream, Z_FINISH);
+        const bool Full = Stream.avail_out == 0;
         Out.resize(Used + (Out.size() - Used - Stream.avail_out));
-        // No progress with input left means the stream is cut short.
+        if (Rc == Z_BUF_ERROR && Full)
+            Rc = Z_OK;
+        // Room left but no end: the stream is cut short.
         if (Rc == Z_BUF_ERROR)
             break;
     }
     inflateEnd(&Stream);
-    if (Rc != Z_STREAM_END)
-        return std::nullopt;
-    return Out;
+    if (Rc != Z_STREAM_END) {
+        Out.resize(0);
+        return false;
+    }
+    return true;
 }
 
 bool SaveCompressedLines(const QStringList& Lines, const QString& FileName) {
@@ -104,16 +121,30 @@ std::optional<QStringList> TryLoadCompressedLines(const QString& FileName) {
 }
 
 std::optional<QByteArray> TryLoadCompressedText(const QString& FileName) {
+    QByteArray Text;
+    QByteArray Compressed;
+    if (!LoadCompressedTextInto(FileName, Text, Compressed))
+        return std::nullopt;
+    return Text;
+}
+
+bool LoadCompressedTextInto(const QString& FileName, QByteArray& Text, QByteArray& Compressed) {
+    Text.resize(0);
     QFile File(FileName);
-    if (!File.exists() || !File.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    if (!File.exists() || !File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
     // A download is small; a huge file is not one of ours and is not read whole.
-    if (File.size() > MaxInflatedBytes)
-        return std::nullopt;
-    const QByteArray Bytes = File.readAll();
-    if (Bytes.isEmpty())
-        return QByteArray();
-    return InflateBytes(Bytes);
+    const qint64 Size = File.size();
+    if (Size > MaxInflatedBytes)
+        return false;
+    Compressed.resize(static_cast<qsizetype>(Size));
+    const qint64 Read = File.read(Compressed.data(), Size);
+    if (Read < 0)
+        return false;
+    Compressed.resize(static_cast<qsizetype>(Read));
+    if (Compressed.isEmpty())
+        return true;
+    return InflateInto(Compressed, Text);
 }
 
 QStringList LoadCompressedLines(const QString& FileName) {

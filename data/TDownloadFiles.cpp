@@ -108,15 +108,23 @@ bool ReportLoad(bool Decoded, const QString& FileName) {
 bool LoadAndDecode(TTolvikStream& Stream, const QString& FileName, bool Raw) {
     try {
         Stream.DownloadTime = DateFromFileName(FileName);
-        const std::optional<QByteArray> Text = TryLoadCompressedText(FileName);
+        // Kept between files: loading a long history allocates no buffers per file.
+        thread_local QByteArray Text;
+        thread_local QByteArray Compressed;
         // A file that cannot be read is a failed load, not an empty download.
-        const QByteArray Content = Text.value_or(QByteArray());
+        const bool Read = LoadCompressedTextInto(FileName, Text, Compressed);
         if (Raw)
-            Stream.RawLines = TextToLines(Content);
+            Stream.RawLines = TextToLines(Text);
         else
-            Stream.ByteValues = TByteValues::FromText(Content);
+            Stream.ByteValues = TByteValues::FromText(Text);
+        // An odd huge file does not keep its room.
+        constexpr qsizetype KeptRoom = 1024 * 1024;
+        if (Text.capacity() > KeptRoom || Compressed.capacity() > KeptRoom) {
+            Text = QByteArray();
+            Compressed = QByteArray();
+        }
         const bool Decoded = Raw ? Stream.DecodeRaw() : Stream.DecodeBytes();
-        return ReportLoad(Decoded && Text.has_value(), FileName);
+        return ReportLoad(Decoded && Read, FileName);
     } catch (const std::exception&) {
         return false;
     }

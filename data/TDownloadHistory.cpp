@@ -2,8 +2,9 @@
 
 #include "data/TDownloadFiles.h"
 
-#include <QFileInfo>
 #include <QHash>
+#include <filesystem>
+#include <system_error>
 #include <unordered_set>
 
 namespace {
@@ -51,10 +52,16 @@ QList<TDownloadItem> TDownloadHistory::LoadDataInfo(const QString& Folder) {
 }
 
 TDownloadHistory::TFileStamp TDownloadHistory::StampOf(const QString& Path) {
-    const QFileInfo Info(Path);
-    if (!Info.exists())
+    // The file system's own clock: no conversion to local time for every file.
+    const std::filesystem::path File(Path.toStdU16String());
+    std::error_code Error;
+    const std::uintmax_t Size = std::filesystem::file_size(File, Error);
+    if (Error)
         return {};
-    return {Info.size(), Info.lastModified().toMSecsSinceEpoch()};
+    const std::filesystem::file_time_type Modified = std::filesystem::last_write_time(File, Error);
+    if (Error)
+        return {};
+    return {static_cast<qint64>(Size), static_cast<qint64>(Modified.time_since_epoch().count())};
 }
 
 TDownloadHistory::TLoadedDownload TDownloadHistory::Load(const QString& Path, QChar Kind) {

@@ -60,7 +60,7 @@ public:
 private:
     struct TFileStamp {
         qint64 Size = -1;
-        qint64 Modified = 0; // milliseconds since the epoch
+        qint64 Modified = 0; // ticks of the file system's clock
         bool operator==(const TFileStamp&) const = default;
     };
     struct TLoadedDownload {

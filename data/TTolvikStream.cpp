@@ -249,8 +249,10 @@ std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day) const {
     const int Low8 = Second & 0xFF;
     R.FuelPrice = FuelCost(Low8 >> 4);
     R.ReadingDate = RoundHalfEven(DownloadTime) - Day;
-    R.Level = (static_cast<double>(Low8 & 0x0F) * 256 + static_cast<double>(Third)) / 10;
-    R.Litres = LitresFromLevel(R.Level);
+    const long long Millimetres = static_cast<long long>(Low8 & 0x0F) * 256 + Third;
+    R.Level = static_cast<double>(Millimetres) / 10;
+    thread_local TLitresTable Table;
+    R.Litres = Table.Litres(TankShape(), Millimetres);
     return R;
 }
 
