@@ -2,7 +2,8 @@
 // merges them, against the floor of reading and inflating the same files, and reports
 // how much the resident set grew against the files' uncompressed size.
 // Run by hand: bench_history [N...] (default 120 1000 3650), or
-// bench_history --write DIR N to leave N such files in DIR/data for the other programs.
+// bench_history --write DIR N to leave N such files in DIR/data for the other programs,
+// bench_history --load DIR to measure the files in DIR/data.
 #include "app/TDateTimeText.h"
 #include "app/TProgramLogs.h"
 #include "data/TCompressedLines.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -145,15 +147,13 @@ TSpan InflateOnly(const QStringList& Paths) {
     return Span;
 }
 
-void RunOne(int N) {
-    QTemporaryDir Dir;
-    const QString Folder = Dir.filePath(QStringLiteral("data"));
-    const qint64 Text = WriteDownloads(Folder, N);
-
+// Measures the downloads in Folder (Text: their uncompressed size).
+void Measure(const QString& Folder, qint64 Text) {
     TDayCollection Days;
     TDownloadHistory History(Days);
     History.LoadDataInfo(Folder);
     const QStringList Paths = History.DownloadFileList();
+    const int N = static_cast<int>(Paths.size());
     // Once untimed so both timed passes find the files in the page cache.
     InflateOnly(Paths);
     const TSpan Floor = InflateOnly(Paths);
@@ -178,6 +178,19 @@ void RunOne(int N) {
     std::fflush(stdout);
 }
 
+void RunOne(int N) {
+    QTemporaryDir Dir;
+    const QString Folder = Dir.filePath(QStringLiteral("data"));
+    Measure(Folder, WriteDownloads(Folder, N));
+}
+
+qint64 TextSize(const QString& Folder) {
+    qint64 Text = 0;
+    for (const QFileInfo& File : QDir(Folder).entryInfoList(QDir::Files))
+        Text += TryLoadCompressedText(File.filePath()).value_or(QByteArray()).size();
+    return Text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +200,11 @@ int main(int argc, char** argv) {
         const QString Folder = Arguments[1] + QStringLiteral("/data");
         const qint64 Text = WriteDownloads(Folder, Arguments[2].toInt());
         std::printf("%s: %s files, %.1f MB uncompressed\n", qPrintable(Folder), qPrintable(Arguments[2]), Text / 1e6);
+        return 0;
+    }
+    if (Arguments.size() == 2 && Arguments[0] == QStringLiteral("--load")) {
+        const QString Folder = Arguments[1] + QStringLiteral("/data");
+        Measure(Folder, TextSize(Folder));
         return 0;
     }
     QList<int> Sizes;

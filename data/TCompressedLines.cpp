@@ -56,43 +56,26 @@ std::optional<QByteArray> InflateBytes(const QByteArray& Compressed) {
 }
 
 bool InflateInto(const QByteArray& Compressed, QByteArray& Out) {
-    Out.resize(0);
-    z_stream Stream{};
-    if (inflateInit(&Stream) != Z_OK)
-        return false;
-    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Compressed.constData()));
-    Stream.avail_in = static_cast<uInt>(Compressed.size());
-    // Text inflates to a few times its compressed size: start there and double, so a
-    // download is inflated in one or two steps.
-    qsizetype Step = qMax<qsizetype>(256, (Compressed.size() * 8 + 255) / 256 * 256);
-    int Rc = Z_OK;
-    while (Rc == Z_OK) {
-        if (Out.size() >= MaxInflatedBytes) {
-            Rc = Z_MEM_ERROR;
-            break;
+    // Text inflates to a few times its compressed size: try there and double the room
+    // until the whole stream fits.
+    qsizetype Room = qMax<qsizetype>(256, (Compressed.size() * 8 + 255) / 256 * 256);
+    for (;;) {
+        Room = qMin(Room, MaxInflatedBytes);
+        Out.resize(Room);
+        uLongf Size = static_cast<uLongf>(Room);
+        uLong Used = static_cast<uLong>(Compressed.size());
+        const int Rc = uncompress2(reinterpret_cast<Bytef*>(Out.data()), &Size,
+                                   reinterpret_cast<const Bytef*>(Compressed.constData()), &Used);
+        if (Rc == Z_OK) {
+            Out.resize(static_cast<qsizetype>(Size));
+            return true;
         }
-        const qsizetype Used = Out.size();
-        Out.resize(qMin(Used + Step, MaxInflatedBytes));
-        Step = qMax(Step, Out.size());
-        Stream.next_out = reinterpret_cast<Bytef*>(Out.data() + Used);
-        Stream.avail_out = static_cast<uInt>(Out.size() - Used);
-        // Finishing in one call spares zlib its sliding window; when the room runs out
-        // it answers Z_BUF_ERROR and goes on with more.
-        Rc = inflate(&Stream, Z_FINISH);
-        const bool Full = Stream.avail_out == 0;
-        Out.resize(Used + (Out.size() - Used - Stream.avail_out));
-        if (Rc == Z_BUF_ERROR && Full)
-            Rc = Z_OK;
-        // Room left but no end: the stream is cut short.
-        if (Rc == Z_BUF_ERROR)
-            break;
+        if (Rc != Z_BUF_ERROR || Room >= MaxInflatedBytes) {
+            Out.resize(0);
+            return false;
+        }
+        Room *= 2;
     }
-    inflateEnd(&Stream);
-    if (Rc != Z_STREAM_END) {
-        Out.resize(0);
-        return false;
-    }
-    return true;
 }
 
 bool SaveCompressedLines(const QStringList& Lines, const QString& FileName) {
