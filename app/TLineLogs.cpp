@@ -27,7 +27,21 @@ TLineLog::TLineLog(int MaxLinesBeforeAdd, QObject* Parent)
 void TLineLog::Clear() {
     FLines.clear();
     FKeys.clear();
-    emit Changed();
+    Notify();
+}
+
+void TLineLog::Notify() {
+    if (FHeld > 0)
+        FPending = true;
+    else
+        emit Changed();
+}
+
+TLineLogBatch::~TLineLogBatch() {
+    if (--FLog.FHeld == 0 && FLog.FPending) {
+        FLog.FPending = false;
+        emit FLog.Changed();
+    }
 }
 
 void TLineLog::Trim() {
@@ -42,7 +56,7 @@ void TLineLog::Trim() {
 void TLineLog::Append(const QString& Line) {
     FLines.append(Line);
     ++FKeys[CaselessKey(Line)];
-    emit Changed();
+    Notify();
 }
 
 bool TLineLog::HoldsIgnoringCase(const QString& Line) const {

@@ -30,11 +30,29 @@ protected:
     bool HoldsIgnoringCase(const QString& Line) const;
 
 private:
+    friend class TLineLogBatch;
+    void Notify();
+    int FHeld = 0;
+    bool FPending = false;
     QStringList FLines;
     int FMaxLinesBeforeAdd;
     // How many held lines share each CaselessKey: most lines are told apart without
     // comparing them.
     QHash<size_t, int> FKeys;
+};
+
+// Holds back a log's Changed signals while it lives and sends one at the end when the
+// log changed: a long run of additions (loading many downloads) redraws its listeners
+// once instead of once a line.
+class TLineLogBatch {
+public:
+    explicit TLineLogBatch(TLineLog& Log) : FLog(Log) { ++FLog.FHeld; }
+    ~TLineLogBatch();
+    TLineLogBatch(const TLineLogBatch&) = delete;
+    TLineLogBatch& operator=(const TLineLogBatch&) = delete;
+
+private:
+    TLineLog& FLog;
 };
 
 // The user's log: time-stamped lines, each shown once. At most 101 lines.

@@ -55,27 +55,70 @@ std::optional<QByteArray> InflateBytes(const QByteArray& Compressed) {
     return Out;
 }
 
-bool InflateInto(const QByteArray& Compressed, QByteArray& Out) {
-    // Text inflates to a few times its compressed size: try there and double the room
-    // until the whole stream fits.
-    qsizetype Room = qMax<qsizetype>(256, (Compressed.size() * 8 + 255) / 256 * 256);
-    for (;;) {
-        Room = qMin(Room, MaxInflatedBytes);
-        Out.resize(Room);
-        uLongf Size = static_cast<uLongf>(Room);
-        uLong Used = static_cast<uLong>(Compressed.size());
-        const int Rc = uncompress2(reinterpret_cast<Bytef*>(Out.data()), &Size,
-                                   reinterpret_cast<const Bytef*>(Compressed.constData()), &Used);
-        if (Rc == Z_OK) {
-            Out.resize(static_cast<qsizetype>(Size));
-            return true;
+namespace {
+
+// One zlib inflater kept for the thread's life: reset between files instead of set up
+// anew, so loading many files allocates nothing in zlib either.
+class TInflater {
+public:
+    TInflater() { FReady = inflateInit(&FStream) == Z_OK; }
+    ~TInflater() {
+        if (FReady)
+            inflateEnd(&FStream);
+    }
+    TInflater(const TInflater&) = delete;
+    TInflater& operator=(const TInflater&) = delete;
+
+    bool Inflate(const QByteArray& Compressed, QByteArray& Out) {
+        Out.resize(0);
+        if (!FReady || inflateReset(&FStream) != Z_OK)
+            return false;
+        FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Compressed.constData()));
+        FStream.avail_in = static_cast<uInt>(Compressed.size());
+        // Text inflates to a few times its compressed size: start there and double, so
+        // a download is inflated in one step.
+        qsizetype Step = qMax<qsizetype>(256, (Compressed.size() * 8 + 255) / 256 * 256);
+        int Rc = Z_OK;
+        while (Rc == Z_OK) {
+            if (Out.size() >= MaxInflatedBytes) {
+                Rc = Z_MEM_ERROR;
+                break;
+            }
+            const qsizetype Used = Out.size();
+            Out.resize(qMin(Used + Step, MaxInflatedBytes));
+            Step = qMax(Step, Out.size());
+            FStream.next_out = reinterpret_cast<Bytef*>(Out.data() + Used);
+            FStream.avail_out = static_cast<uInt>(Out.size() - Used);
+            // Finishing in one call spares zlib its sliding window; when the room runs
+            // out it answers Z_BUF_ERROR and goes on with more.
+            Rc = inflate(&FStream, Z_FINISH);
+            const bool Full = FStream.avail_out == 0;
+            Out.resize(Used + (Out.size() - Used - FStream.avail_out));
+            if (Rc == Z_BUF_ERROR && Full)
+                Rc = Z_OK;
+            // Room left but no end: the stream is cut short.
+            if (Rc == Z_BUF_ERROR)
+                break;
         }
-        if (Rc != Z_BUF_ERROR || Room >= MaxInflatedBytes) {
+        FStream.next_in = nullptr;
+        FStream.next_out = nullptr;
+        if (Rc != Z_STREAM_END) {
             Out.resize(0);
             return false;
         }
-        Room *= 2;
+        return true;
     }
+
+private:
+    z_stream FStream{};
+    bool FReady = false;
+};
+
+} // namespace
+
+bool InflateInto(const QByteArray& Compressed, QByteArray& Out) {
+    thread_local TInflater Inflater;
+    return Inflater.Inflate(Compressed, Out);
 }
 
 bool SaveCompressedLines(const QStringList& Lines, const QString& FileName) {
@@ -114,7 +157,8 @@ std::optional<QByteArray> TryLoadCompressedText(const QString& FileName) {
 bool LoadCompressedTextInto(const QString& FileName, QByteArray& Text, QByteArray& Compressed) {
     Text.resize(0);
     QFile File(FileName);
-    if (!File.exists() || !File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // A missing file fails to open.
+    if (!File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     // A download is small; a huge file is not one of ours and is not read whole.
     const qint64 Size = File.size();

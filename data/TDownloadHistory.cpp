@@ -1,5 +1,6 @@
 #include "data/TDownloadHistory.h"
 
+#include "app/TProgramLogs.h"
 #include "data/TDownloadFiles.h"
 
 #include <QHash>
@@ -79,6 +80,9 @@ bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded, const QList<bool>
     for (qsizetype I = 0; I < static_cast<qsizetype>(FLoaded.size()); ++I)
         if (FLoaded[static_cast<size_t>(I)].Decoded)
             Previous.insert(FLoaded[static_cast<size_t>(I)].Path, I);
+    // The logs' listeners redraw once at the end, not for every file's lines.
+    const TLineLogBatch StatusBatch(StatusLog());
+    const TLineLogBatch DebugBatch(DebugLog());
     std::vector<TLoadedDownload> Old = std::move(FLoaded);
     FLoaded.clear();
     FDays.Clear();
