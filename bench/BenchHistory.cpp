@@ -169,12 +169,13 @@ void Measure(const QString& Folder, qint64 Text) {
     const long Peak = StatusKb("VmHWM");
     const double Growth = (Peak - Before) * 1024.0;
 
-    std::printf("%6d files, %5.1f MB text: load+merge %6.3f s cpu (%6.3f s wall), inflate-only %6.3f s cpu "
-                "(%6.3f s wall): time ratio %4.2f cpu (%4.2f wall); peak growth %6.1f MB: memory ratio %4.2f; "
-                "%lld days%s\n",
-                N, Text / 1e6, Load.Cpu, Load.Wall, Floor.Cpu, Floor.Wall, Load.Cpu / Floor.Cpu,
-                Load.Wall / Floor.Wall, Growth / 1e6, Growth / static_cast<double>(Text),
-                static_cast<long long>(Days.Count()), AllDecoded && Loaded == N ? "" : "  (FAILED)");
+    std::printf(
+        "%6d files, %5.1f MB text: load+merge %6.3f s cpu (%6.3f s wall), inflate-only %6.3f s cpu "
+        "(%6.3f s wall): time ratio %4.2f cpu (%4.2f wall); peak growth %6.1f MB: memory ratio %4.2f; "
+        "%lld days%s\n",
+        N, Text / 1e6, Load.Cpu, Load.Wall, Floor.Cpu, Floor.Wall, Load.Cpu / Floor.Cpu,
+        Load.Wall / Floor.Wall, Growth / 1e6, Growth / static_cast<double>(Text),
+        static_cast<long long>(Days.Count()), AllDecoded && Loaded == N ? "" : "  (FAILED)");
     std::fflush(stdout);
 }
 
@@ -199,7 +200,8 @@ int main(int argc, char** argv) {
     if (Arguments.size() == 3 && Arguments[0] == QStringLiteral("--write")) {
         const QString Folder = Arguments[1] + QStringLiteral("/data");
         const qint64 Text = WriteDownloads(Folder, Arguments[2].toInt());
-        std::printf("%s: %s files, %.1f MB uncompressed\n", qPrintable(Folder), qPrintable(Arguments[2]), Text / 1e6);
+        std::printf("%s: %s files, %.1f MB uncompressed\n", qPrintable(Folder), qPrintable(Arguments[2]),
+                    Text / 1e6);
         return 0;
     }
     if (Arguments.size() == 2 && Arguments[0] == QStringLiteral("--load")) {

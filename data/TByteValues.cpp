@@ -48,22 +48,30 @@ TByteValues& TByteValues::operator=(const QStringList& Lines) {
 
 TByteValues TByteValues::FromText(const QByteArray& Text) {
     TByteValues Values;
+    // The codes are gathered in room kept between files and copied once at their final
+    // size: a long history of downloads leaves no growing or shrinking behind.
+    thread_local std::vector<std::uint16_t> Codes;
+    Codes.clear();
     const char* Data = Text.constData();
     const qsizetype Size = Text.size();
-    // Every line takes at least one byte.
-    Values.FCodes.reserve(static_cast<size_t>(Size / 2 + 1));
     qsizetype Start = 0;
+    qsizetype Known = 0; // addresses up to the last known one
     auto Line = [&](qsizetype End) {
         const qsizetype Length = End - Start;
-        const qsizetype Address = Values.FSize;
+        std::uint16_t Code = EmptyCode;
         if (Length > 0) {
             const int Value = PlainValue(Data + Start, Length);
-            if (Value >= 0)
-                Values.Put(Address, static_cast<std::uint16_t>(Value));
-            else
-                Values.Set(Address, AnsiToString(Text.mid(Start, Length)));
+            if (Value >= 0) {
+                Code = static_cast<std::uint16_t>(Value);
+            } else {
+                Code = OtherCode;
+                Values.FOther.insert(static_cast<qsizetype>(Codes.size()),
+                                     AnsiToString(Text.mid(Start, Length)));
+            }
         }
-        Values.FSize = Address + 1;
+        Codes.push_back(Code);
+        if (Code != EmptyCode)
+            Known = static_cast<qsizetype>(Codes.size());
     };
     for (qsizetype I = 0; I < Size; ++I) {
         const char C = Data[I];
@@ -76,7 +84,12 @@ TByteValues TByteValues::FromText(const QByteArray& Text) {
     }
     if (Start < Size)
         Line(Size);
-    Values.FCodes.shrink_to_fit();
+    Values.FCodes.assign(Codes.begin(), Codes.begin() + Known);
+    Values.FSize = static_cast<qsizetype>(Codes.size());
+    // An odd huge file does not keep its room.
+    constexpr size_t KeptCodes = 64 * 1024;
+    if (Codes.capacity() > KeptCodes)
+        std::vector<std::uint16_t>().swap(Codes);
     return Values;
 }
 

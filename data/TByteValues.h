@@ -71,8 +71,9 @@ private:
     static constexpr std::uint16_t OtherCode = 0xFFFE; // the text is in FOther
 
     std::uint16_t CodeAt(qsizetype Address) const {
-        return Address >= 0 && Address < static_cast<qsizetype>(FCodes.size()) ? FCodes[static_cast<size_t>(Address)]
-                                                                                 : EmptyCode;
+        return Address >= 0 && Address < static_cast<qsizetype>(FCodes.size())
+                   ? FCodes[static_cast<size_t>(Address)]
+                   : EmptyCode;
     }
     void Put(qsizetype Address, std::uint16_t Code);
 

@@ -24,7 +24,8 @@ public:
     const TTolvikDayRecord* Find(const QString& Key) const;
     const TDayEntry* FindEntry(const QString& Key) const;
     // Appends the reading unless the day is held already; true when appended.
-    bool AddIfAbsent(const QString& Key, std::shared_ptr<const TTolvikDayRecord> Record, const QString& Source);
+    bool AddIfAbsent(const QString& Key, std::shared_ptr<const TTolvikDayRecord> Record,
+                     const QString& Source);
     // The same for a reading the caller keeps alive for as long as the collection holds it.
     bool AddIfAbsent(const QString& Key, const TTolvikDayRecord* Record, const QString& Source);
     // Into date order: by day count, so also days before 1927 or after 2173 sort right.

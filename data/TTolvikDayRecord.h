@@ -55,7 +55,9 @@ public:
 
     size_t size() const { return FBlock ? FBlock->size() : 0; }
     bool empty() const { return size() == 0; }
-    TDayRecordEntry operator[](size_t Index) const { return {DayCountText(Record(Index).ReadingDate), Shared(Index)}; }
+    TDayRecordEntry operator[](size_t Index) const {
+        return {DayCountText(Record(Index).ReadingDate), Shared(Index)};
+    }
     TDayRecordEntry at(size_t Index) const;
     TDayRecordEntry front() const { return (*this)[0]; }
     TDayRecordEntry back() const { return (*this)[size() - 1]; }

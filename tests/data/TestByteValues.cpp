@@ -9,7 +9,7 @@ TEST(ByteValues, FromTextMatchesTheLinesOfTheText) {
         "",
         "1\r\n2\r\n\r\n",
         "0\r\n255\r\n256\r\n057\r\n 5\r\n+5\r\n-1\r\nabc\r\n1x\r\n\xE9\r\n",
-        "7\n8\r9\r\n\n10",     // every kind of line break, and a last line without one
+        "7\n8\r9\r\n\n10",        // every kind of line break, and a last line without one
         "\r\n\r\n42\r\n\r\n\r\n", // unknown addresses before and after
     };
     for (const QByteArray& Text : Texts) {
@@ -37,8 +37,8 @@ TEST(ByteValues, PlainBytesAreReadAsNumbersAndOtherTextsKeptAsWritten) {
     Values[1] = u"abc"_qs;
     Values[0] = QString();
     Values[7] = u"1"_qs; // grows with unknown entries between
-    EXPECT_EQ(Values.ToLines(),
-              (QStringList{QString(), u"abc"_qs, u"300"_qs, u"012"_qs, u"7"_qs, QString(), QString(), u"1"_qs}));
+    EXPECT_EQ(Values.ToLines(), (QStringList{QString(), u"abc"_qs, u"300"_qs, u"012"_qs, u"7"_qs, QString(),
+                                             QString(), u"1"_qs}));
     Values.append(QString());
     EXPECT_EQ(Values.size(), 9);
     EXPECT_FALSE(Values == TByteValues(QStringList{u"1"_qs}));

@@ -209,8 +209,9 @@ TEST(DownloadHistoryRebuild, UntickingRemovesOnlyTheDaysNoOtherDownloadCovers) {
     EXPECT_EQ(Days.Find(DayKey(4))->TempF, 60); // the first download wins the shared days
 
     QStringList Loaded;
-    ASSERT_TRUE(History.LoadAll([&](const TTolvikStream&, const QString& Path, bool) { Loaded << FileNameOnly(Path); },
-                                {false, true, true}));
+    ASSERT_TRUE(History.LoadAll(
+        [&](const TTolvikStream&, const QString& Path, bool) { Loaded << FileNameOnly(Path); },
+        {false, true, true}));
     EXPECT_EQ(Loaded, (QStringList{u"b201001071500.dat"_qs, u"b201001091500.dat"_qs}));
     ASSERT_EQ(Days.Count(), 6);
     EXPECT_EQ(Days.Find(DayKey(3)), nullptr);
@@ -236,7 +237,8 @@ TEST(DownloadHistoryRebuild, NothingTickedGivesAnEmptyHistory) {
     TCleanLogs Logs;
     History.LoadAll();
     int Calls = 0;
-    EXPECT_TRUE(History.LoadAll([&](const TTolvikStream&, const QString&, bool) { ++Calls; }, {false, false, false}));
+    EXPECT_TRUE(
+        History.LoadAll([&](const TTolvikStream&, const QString&, bool) { ++Calls; }, {false, false, false}));
     EXPECT_EQ(Calls, 0);
     EXPECT_TRUE(Days.IsEmpty());
     EXPECT_TRUE(History.LoadedStreams().empty());
