@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 
@@ -28,9 +31,33 @@ protected:
     void Trim();
     void Append(const QString& Line);
 
+    // Whether a line equal to Line ignoring letter case is held.
+    bool HoldsIgnoringCase(const QString& Line) const;
+
 private:
+    friend class TLineLogBatch;
+    void Notify();
+    int FHeld = 0;
+    bool FPending = false;
     QStringList FLines;
     int FMaxLinesBeforeAdd;
+    // How many held lines share each CaselessKey: most lines are told apart without
+    // comparing them.
+    QHash<size_t, int> FKeys;
+};
+
+// Holds back a log's Changed signals while it lives and sends one at the end when the
+// log changed: a long run of additions (loading many downloads) redraws its listeners
+// once instead of once a line.
+class TLineLogBatch {
+public:
+    explicit TLineLogBatch(TLineLog& Log) : FLog(Log) { ++FLog.FHeld; }
+    ~TLineLogBatch();
+    TLineLogBatch(const TLineLogBatch&) = delete;
+    TLineLogBatch& operator=(const TLineLogBatch&) = delete;
+
+private:
+    TLineLog& FLog;
 };
 
 // The user's log: time-stamped lines, each shown once. At most 101 lines.
@@ -41,6 +68,14 @@ public:
     // Adds "dddd h:nn: Text" (local time of the program clock) unless an equal line,
     // ignoring letter case, is already held.
     void AddStatusLine(const QString& Text);
+
+private:
+    // The stamp of the current minute, formatted once a minute.
+    QString Stamp(const QDateTime& Now);
+    QDate FStampDate;
+    int FStampMinute = -1;
+    QLocale FStampLocale;
+    QString FStamp;
 };
 
 // The support log: plain lines, equal lines allowed. At most 301 lines right after AddDebug.

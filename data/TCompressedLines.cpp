@@ -49,37 +49,84 @@ std::optional<QByteArray> CompressBytes(const QByteArray& Bytes) {
 }
 
 std::optional<QByteArray> InflateBytes(const QByteArray& Compressed) {
-    z_stream Stream{};
-    if (inflateInit(&Stream) != Z_OK)
-        return std::nullopt;
-    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Compressed.constData()));
-    Stream.avail_in = static_cast<uInt>(Compressed.size());
     QByteArray Out;
-    const qsizetype Step = qMax<qsizetype>(256, (Compressed.size() + 255) / 256 * 256);
-    int Rc = Z_OK;
-    while (Rc == Z_OK) {
-        if (Out.size() >= MaxInflatedBytes) {
-            Rc = Z_MEM_ERROR;
-            break;
-        }
-        const qsizetype Used = Out.size();
-        Out.resize(qMin(Used + Step, MaxInflatedBytes));
-        Stream.next_out = reinterpret_cast<Bytef*>(Out.data() + Used);
-        Stream.avail_out = static_cast<uInt>(Out.size() - Used);
-        Rc = inflate(&Stream, Z_NO_FLUSH);
-        Out.resize(Used + (Out.size() - Used - Stream.avail_out));
-        // No progress with input left means the stream is cut short.
-        if (Rc == Z_BUF_ERROR)
-            break;
-    }
-    inflateEnd(&Stream);
-    if (Rc != Z_STREAM_END)
+    if (!InflateInto(Compressed, Out))
         return std::nullopt;
     return Out;
 }
 
+namespace {
+
+// One zlib inflater kept for the thread's life: reset between files instead of set up
+// anew, so loading many files allocates nothing in zlib either.
+class TInflater {
+public:
+    TInflater() { FReady = inflateInit(&FStream) == Z_OK; }
+    ~TInflater() {
+        if (FReady)
+            inflateEnd(&FStream);
+    }
+    TInflater(const TInflater&) = delete;
+    TInflater& operator=(const TInflater&) = delete;
+
+    bool Inflate(const QByteArray& Compressed, QByteArray& Out) {
+        Out.resize(0);
+        if (!FReady || inflateReset(&FStream) != Z_OK)
+            return false;
+        FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Compressed.constData()));
+        FStream.avail_in = static_cast<uInt>(Compressed.size());
+        // Text inflates to a few times its compressed size: start there and double, so
+        // a download is inflated in one step.
+        qsizetype Step = qMax<qsizetype>(256, (Compressed.size() * 8 + 255) / 256 * 256);
+        int Rc = Z_OK;
+        while (Rc == Z_OK) {
+            if (Out.size() >= MaxInflatedBytes) {
+                Rc = Z_MEM_ERROR;
+                break;
+            }
+            const qsizetype Used = Out.size();
+            Out.resize(qMin(Used + Step, MaxInflatedBytes));
+            Step = qMax(Step, Out.size());
+            FStream.next_out = reinterpret_cast<Bytef*>(Out.data() + Used);
+            FStream.avail_out = static_cast<uInt>(Out.size() - Used);
+            // Finishing in one call spares zlib its sliding window; when the room runs
+            // out it answers Z_BUF_ERROR and goes on with more.
+            Rc = inflate(&FStream, Z_FINISH);
+            const bool Full = FStream.avail_out == 0;
+            Out.resize(Used + (Out.size() - Used - FStream.avail_out));
+            if (Rc == Z_BUF_ERROR && Full)
+                Rc = Z_OK;
+            // Room left but no end: the stream is cut short.
+            if (Rc == Z_BUF_ERROR)
+                break;
+        }
+        FStream.next_in = nullptr;
+        FStream.next_out = nullptr;
+        if (Rc != Z_STREAM_END) {
+            Out.resize(0);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    z_stream FStream{};
+    bool FReady = false;
+};
+
+} // namespace
+
+bool InflateInto(const QByteArray& Compressed, QByteArray& Out) {
+    thread_local TInflater Inflater;
+    return Inflater.Inflate(Compressed, Out);
+}
+
 bool SaveCompressedLines(const QStringList& Lines, const QString& FileName) {
-    const std::optional<QByteArray> Compressed = CompressBytes(LinesToText(Lines));
+    return SaveCompressedText(LinesToText(Lines), FileName);
+}
+
+bool SaveCompressedText(const QByteArray& Text, const QString& FileName) {
+    const std::optional<QByteArray> Compressed = CompressBytes(Text);
     if (!Compressed)
         return false;
     QSaveFile File(FileName);
@@ -93,19 +140,38 @@ bool SaveCompressedLines(const QStringList& Lines, const QString& FileName) {
 }
 
 std::optional<QStringList> TryLoadCompressedLines(const QString& FileName) {
-    QFile File(FileName);
-    if (!File.exists() || !File.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // A download is small; a huge file is not one of ours and is not read whole.
-    if (File.size() > MaxInflatedBytes)
-        return std::nullopt;
-    const QByteArray Bytes = File.readAll();
-    if (Bytes.isEmpty())
-        return QStringList();
-    const std::optional<QByteArray> Text = InflateBytes(Bytes);
+    const std::optional<QByteArray> Text = TryLoadCompressedText(FileName);
     if (!Text)
         return std::nullopt;
     return TextToLines(*Text);
+}
+
+std::optional<QByteArray> TryLoadCompressedText(const QString& FileName) {
+    QByteArray Text;
+    QByteArray Compressed;
+    if (!LoadCompressedTextInto(FileName, Text, Compressed))
+        return std::nullopt;
+    return Text;
+}
+
+bool LoadCompressedTextInto(const QString& FileName, QByteArray& Text, QByteArray& Compressed) {
+    Text.resize(0);
+    QFile File(FileName);
+    // A missing file fails to open.
+    if (!File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    // A download is small; a huge file is not one of ours and is not read whole.
+    const qint64 Size = File.size();
+    if (Size > MaxInflatedBytes)
+        return false;
+    Compressed.resize(static_cast<qsizetype>(Size));
+    const qint64 Read = File.read(Compressed.data(), Size);
+    if (Read < 0)
+        return false;
+    Compressed.resize(static_cast<qsizetype>(Read));
+    if (Compressed.isEmpty())
+        return true;
+    return InflateInto(Compressed, Text);
 }
 
 QStringList LoadCompressedLines(const QString& FileName) {

@@ -19,6 +19,13 @@ QStringList LoadCompressedLines(const QString& FileName);
 
 // As LoadCompressedLines, but nothing when the file is missing or damaged.
 std::optional<QStringList> TryLoadCompressedLines(const QString& FileName);
+// The file's inflated text, not yet split into lines; nothing when missing or damaged.
+std::optional<QByteArray> TryLoadCompressedText(const QString& FileName);
+// The same into buffers the caller keeps between files, so that loading many files
+// allocates nothing per file; Compressed is working room. False when missing or damaged.
+bool LoadCompressedTextInto(const QString& FileName, QByteArray& Text, QByteArray& Compressed);
+// Writes text already in the container's form (lines ending in CR LF), as SaveCompressedLines.
+bool SaveCompressedText(const QByteArray& Text, const QString& FileName);
 
 // The file read as an INI object (LinesToMemIni); throws ETolvikError when the file
 // is missing or damaged.
@@ -29,6 +36,8 @@ QByteArray LinesToText(const QStringList& Lines);
 QStringList TextToLines(const QByteArray& Text);
 std::optional<QByteArray> CompressBytes(const QByteArray& Bytes);
 std::optional<QByteArray> InflateBytes(const QByteArray& Compressed);
+// Inflates into Out, reusing its room; false (and Out empty) for a damaged stream.
+bool InflateInto(const QByteArray& Compressed, QByteArray& Out);
 
 // A download is a few tens of kilobytes; anything near this is not one of our files.
 constexpr qsizetype MaxInflatedBytes = 64 * 1024 * 1024;

@@ -85,7 +85,7 @@ std::optional<QString> TTolvikStream::SaveByteFile() const {
     if (!QDir().mkpath(Folder))
         return std::nullopt;
     const QString Path = Folder + ByteFileName(TClock::Now());
-    if (!SaveCompressedLines(ByteValues, Path))
+    if (!SaveCompressedText(ByteValues.ToText(), Path))
         return std::nullopt;
     return Path;
 }
@@ -106,16 +106,27 @@ bool ReportLoad(bool Decoded, const QString& FileName) {
 }
 
 // Both kinds of download file load the same way; only the list they fill and the
-// decoder differ.
-bool LoadAndDecode(TTolvikStream& Stream, const QString& FileName, QStringList& Target,
-                   bool (TTolvikStream::*Decode)()) {
+// decoder differ. A b-file's values are read straight from the inflated text.
+bool LoadAndDecode(TTolvikStream& Stream, const QString& FileName, bool Raw) {
     try {
         Stream.DownloadTime = DateFromFileName(FileName);
-        const std::optional<QStringList> Lines = TryLoadCompressedLines(FileName);
+        // Kept between files: loading a long history allocates no buffers per file.
+        thread_local QByteArray Text;
+        thread_local QByteArray Compressed;
         // A file that cannot be read is a failed load, not an empty download.
-        Target = Lines.value_or(QStringList());
-        const bool Decoded = (Stream.*Decode)();
-        return ReportLoad(Decoded && Lines.has_value(), FileName);
+        const bool Read = LoadCompressedTextInto(FileName, Text, Compressed);
+        if (Raw)
+            Stream.RawLines = TextToLines(Text);
+        else
+            Stream.ByteValues = TByteValues::FromText(Text);
+        // An odd huge file does not keep its room.
+        constexpr qsizetype KeptRoom = 1024 * 1024;
+        if (Text.capacity() > KeptRoom || Compressed.capacity() > KeptRoom) {
+            Text = QByteArray();
+            Compressed = QByteArray();
+        }
+        const bool Decoded = Raw ? Stream.DecodeRaw() : Stream.DecodeBytes();
+        return ReportLoad(Decoded && Read, FileName);
     } catch (const std::exception&) {
         return false;
     }
@@ -124,9 +135,9 @@ bool LoadAndDecode(TTolvikStream& Stream, const QString& FileName, QStringList& 
 } // namespace
 
 bool TTolvikStream::LoadRawFile(const QString& FileName) {
-    return LoadAndDecode(*this, FileName, RawLines, &TTolvikStream::DecodeRaw);
+    return LoadAndDecode(*this, FileName, true);
 }
 
 bool TTolvikStream::LoadByteFile(const QString& FileName) {
-    return LoadAndDecode(*this, FileName, ByteValues, &TTolvikStream::DecodeBytes);
+    return LoadAndDecode(*this, FileName, false);
 }

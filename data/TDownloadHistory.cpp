@@ -1,6 +1,12 @@
 #include "data/TDownloadHistory.h"
 
+#include "app/TProgramLogs.h"
 #include "data/TDownloadFiles.h"
+
+#include <QHash>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
 
 namespace {
 
@@ -46,32 +52,87 @@ QList<TDownloadItem> TDownloadHistory::LoadDataInfo(const QString& Folder) {
     return Items;
 }
 
+TDownloadHistory::TFileStamp TDownloadHistory::StampOf(const QString& Path) {
+    // The file system's own clock: no conversion to local time for every file.
+    const std::filesystem::path File(Path.toStdU16String());
+    std::error_code Error;
+    const std::uintmax_t Size = std::filesystem::file_size(File, Error);
+    if (Error)
+        return {};
+    const std::filesystem::file_time_type Modified = std::filesystem::last_write_time(File, Error);
+    if (Error)
+        return {};
+    return {static_cast<qint64>(Size), static_cast<qint64>(Modified.time_since_epoch().count())};
+}
+
+TDownloadHistory::TLoadedDownload TDownloadHistory::Load(const QString& Path, QChar Kind) {
+    TLoadedDownload Loaded;
+    Loaded.Path = Path;
+    // Taken before reading: a file written meanwhile is read again next time.
+    Loaded.Stamp = StampOf(Path);
+    Loaded.Stream = std::make_unique<TTolvikStream>();
+    Loaded.Decoded = Kind == u'a' ? Loaded.Stream->LoadRawFile(Path) : Loaded.Stream->LoadByteFile(Path);
+    return Loaded;
+}
+
 bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded, const QList<bool>& Ticked) {
+    QHash<QString, qsizetype> Previous;
+    for (qsizetype I = 0; I < static_cast<qsizetype>(FLoaded.size()); ++I)
+        if (FLoaded[static_cast<size_t>(I)].Decoded)
+            Previous.insert(FLoaded[static_cast<size_t>(I)].Path, I);
+    // The logs' listeners redraw once at the end, not for every file's lines.
+    const TLineLogBatch StatusBatch(StatusLog());
+    const TLineLogBatch DebugBatch(DebugLog());
+    std::vector<TLoadedDownload> Old = std::move(FLoaded);
+    FLoaded.clear();
+    FDays.Clear();
+
+    // Day counts held so far: a reading is looked at by number, and only a new day
+    // costs a key text.
+    std::unordered_set<qint64> Held;
     bool AllDecoded = true;
     for (qsizetype I = 0; I < FDownloadFileList.size(); ++I) {
         if (I < Ticked.size() && !Ticked[I])
             continue;
         const QString& Path = FDownloadFileList[I];
         const QString Name = FileNameOnly(Path);
-        const QChar First = Name.isEmpty() ? QChar() : Name[0].toLower();
-        if (First != u'a' && First != u'b')
+        const QChar Kind = Name.isEmpty() ? QChar() : Name[0].toLower();
+        if (Kind != u'a' && Kind != u'b')
             continue;
-        auto Stream = std::make_unique<TTolvikStream>();
-        const bool Decoded = First == u'a' ? Stream->LoadRawFile(Path) : Stream->LoadByteFile(Path);
-        AllDecoded = AllDecoded && Decoded;
-        const TTolvikStream& Loaded = *Stream;
-        FStreams.push_back(std::move(Stream));
-        AddStreamToDayCollections(Loaded, Path);
+        const auto Reusable = Previous.constFind(Path);
+        if (Reusable != Previous.constEnd() && Old[static_cast<size_t>(*Reusable)].Stream &&
+            Old[static_cast<size_t>(*Reusable)].Stamp == StampOf(Path))
+            FLoaded.push_back(std::move(Old[static_cast<size_t>(*Reusable)]));
+        else
+            FLoaded.push_back(Load(Path, Kind));
+        const TLoadedDownload& Loaded = FLoaded.back();
+        AllDecoded = AllDecoded && Loaded.Decoded;
+
+        const TDayRecords& Records = Loaded.Stream->DayRecords();
+        for (size_t R = 0; R < Records.size(); ++R) {
+            const TDateTime Date = Records.Record(R).ReadingDate;
+            if (Held.insert(static_cast<qint64>(Date)).second)
+                FDays.AddIfAbsent(DayCountText(Date), Records.Shared(R), Path);
+        }
         if (OnLoaded)
-            OnLoaded(Loaded, Path, Decoded);
+            OnLoaded(*Loaded.Stream, Path, Loaded.Decoded);
     }
+    FDays.Sort();
     return AllDecoded;
 }
 
 void TDownloadHistory::AddStreamToDayCollections(const TTolvikStream& Stream, const QString& Source) {
-    for (const TDayRecordEntry& Entry : Stream.DayRecords())
-        FDays.AddIfAbsent(DayCountText(Entry.Record->ReadingDate), Entry.Record.get(), Source);
+    const TDayRecords& Records = Stream.DayRecords();
+    for (size_t R = 0; R < Records.size(); ++R)
+        FDays.AddIfAbsent(DayCountText(Records.Record(R).ReadingDate), Records.Shared(R), Source);
     FDays.Sort();
+}
+
+std::vector<const TTolvikStream*> TDownloadHistory::LoadedStreams() const {
+    std::vector<const TTolvikStream*> Streams;
+    for (const TLoadedDownload& Loaded : FLoaded)
+        Streams.push_back(Loaded.Stream.get());
+    return Streams;
 }
 
 TDownloadHistory& DownloadHistory() {

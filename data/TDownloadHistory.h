@@ -20,9 +20,10 @@ struct TDownloadItem {
 // The list text of a download time.
 QString DownloadItemText(TDateTime Time);
 
-// The stored downloads: listing them, loading them in list order and merging their
-// readings into a day collection. Owns every data set it loaded for its own lifetime,
-// because the day collection points at their readings.
+// The stored downloads: listing them, loading the ticked ones in list order and merging
+// their readings into a day collection. Owns the data sets of the current history; the
+// day collection shares ownership of the readings it holds, so a rebuild can drop data
+// sets without leaving it pointing at freed readings.
 class TDownloadHistory {
 public:
     explicit TDownloadHistory(TDayCollection& Days = DayCollection());
@@ -30,29 +31,50 @@ public:
     TDownloadHistory& operator=(const TDownloadHistory&) = delete;
 
     // Lists the "*.dat" files below Folder whose names hold a valid time, sorted by
-    // file name; replaces DownloadFileList with their paths.
+    // file name; replaces DownloadFileList with their paths. The history itself stays.
     QList<TDownloadItem> LoadDataInfo(const QString& Folder = DataFolder());
     const QStringList& DownloadFileList() const { return FDownloadFileList; }
 
-    // Called after each data set is loaded and merged, in load order.
+    // Called for each data set of the new history, in list order, after it was merged
+    // (the collection is put into date order once all are merged).
     using TLoadedHandler =
         std::function<void(const TTolvikStream& Stream, const QString& Path, bool Decoded)>;
-    // Loads the listed files ("a"/"A" as reply text, "b"/"B" as byte values, any other
-    // first letter not at all) and merges each. Ticked[i] false leaves path i out; a
-    // shorter or empty Ticked loads the rest. True when every loaded file decoded.
+    // Replaces the history with the ticked downloads of the current list, in list order
+    // ("a"/"A" as reply text, "b"/"B" as byte values, any other first letter not at all):
+    // empties the day collection and merges each data set, the first-loaded reading
+    // winning a day, then puts the collection into date order. Ticked[i] false leaves
+    // path i out; a shorter or empty Ticked takes the rest. A data set that decoded last
+    // time from a file of the same path, size and modification time is reused without
+    // reading the file or writing its status lines again. True when every data set of
+    // the new history decoded.
     bool LoadAll(const TLoadedHandler& OnLoaded = {}, const QList<bool>& Ticked = {});
 
     // Adds the data set's readings for days not held yet (the first-loaded reading
     // wins a day), then sorts the collection.
     void AddStreamToDayCollections(const TTolvikStream& Stream, const QString& Source = QString());
 
-    const std::vector<std::unique_ptr<TTolvikStream>>& LoadedStreams() const { return FStreams; }
+    // The data sets of the current history, in load order.
+    std::vector<const TTolvikStream*> LoadedStreams() const;
     TDayCollection& Days() { return FDays; }
 
 private:
+    struct TFileStamp {
+        qint64 Size = -1;
+        qint64 Modified = 0; // ticks of the file system's clock
+        bool operator==(const TFileStamp&) const = default;
+    };
+    struct TLoadedDownload {
+        QString Path;
+        TFileStamp Stamp;
+        std::unique_ptr<TTolvikStream> Stream;
+        bool Decoded = false;
+    };
+    static TFileStamp StampOf(const QString& Path);
+    static TLoadedDownload Load(const QString& Path, QChar Kind);
+
     TDayCollection& FDays;
     QStringList FDownloadFileList;
-    std::vector<std::unique_ptr<TTolvikStream>> FStreams;
+    std::vector<TLoadedDownload> FLoaded;
 };
 
 // The program's history, alive for the whole run.

@@ -68,3 +68,20 @@ double LitresFromLevel(const TTankShape& Shape, double Level) {
         return 0;
     return Result;
 }
+
+double TLitresTable::Litres(const TTankShape& Shape, long long Millimetres) {
+    const double Level = static_cast<double>(Millimetres) / 10;
+    if (Millimetres < 0 || Millimetres >= Levels)
+        return LitresFromLevel(Shape, Level);
+    if (FKnown.empty() || !(Shape == FShape)) {
+        FShape = Shape;
+        FLitres.assign(Levels, 0);
+        FKnown.assign(Levels, false);
+    }
+    const size_t I = static_cast<size_t>(Millimetres);
+    if (!FKnown[I]) {
+        FLitres[I] = LitresFromLevel(Shape, Level);
+        FKnown[I] = true;
+    }
+    return FLitres[I];
+}

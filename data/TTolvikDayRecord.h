@@ -3,6 +3,8 @@
 #include "app/TDateTimeText.h"
 
 #include <QString>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -20,10 +22,59 @@ struct TTolvikDayRecord {
 // The day count of a reading date written as the history keys it ("40183").
 QString DayCountText(TDateTime Date);
 
-// A data set's readings, most recent first, each with its date text. The records are
-// owned here and never move, so the history may keep pointers to them.
+// One of a data set's readings with its date text. The record is shared with the data
+// set: it stays valid as long as anyone holds it, also after the data set is gone.
 struct TDayRecordEntry {
     QString DateText;
-    std::unique_ptr<TTolvikDayRecord> Record;
+    std::shared_ptr<const TTolvikDayRecord> Record;
 };
-using TDayRecords = std::vector<TDayRecordEntry>;
+
+// A data set's readings, most recent first, held side by side in one block. Clearing
+// starts a new block, so readings already handed out never change.
+class TDayRecords {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TDayRecordEntry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TDayRecordEntry;
+        const_iterator(const TDayRecords* Records, size_t Index) : FRecords(Records), FIndex(Index) {}
+        TDayRecordEntry operator*() const { return (*FRecords)[FIndex]; }
+        const_iterator& operator++() {
+            ++FIndex;
+            return *this;
+        }
+        bool operator==(const const_iterator& Other) const = default;
+
+    private:
+        const TDayRecords* FRecords;
+        size_t FIndex;
+    };
+
+    size_t size() const { return FBlock ? FBlock->size() : 0; }
+    bool empty() const { return size() == 0; }
+    TDayRecordEntry operator[](size_t Index) const {
+        return {DayCountText(Record(Index).ReadingDate), Shared(Index)};
+    }
+    TDayRecordEntry at(size_t Index) const;
+    TDayRecordEntry front() const { return (*this)[0]; }
+    TDayRecordEntry back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    const TTolvikDayRecord& Record(size_t Index) const { return (*FBlock)[Index]; }
+    // The reading, sharing ownership of the block.
+    std::shared_ptr<const TTolvikDayRecord> Shared(size_t Index) const {
+        return std::shared_ptr<const TTolvikDayRecord>(FBlock, &(*FBlock)[Index]);
+    }
+
+    void clear() { FBlock.reset(); }
+    void Append(const TTolvikDayRecord& Record);
+    // Gives back the room kept for readings that did not come.
+    void Shrink();
+
+private:
+    std::shared_ptr<std::vector<TTolvikDayRecord>> FBlock;
+};

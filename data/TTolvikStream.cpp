@@ -25,20 +25,7 @@ int Word(int High, int Low) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(Value));
 }
 
-int EntryToInt(const QString& Text) {
-    if (Text.isEmpty())
-        return -1;
-    const std::optional<int> Value = StrToIntStrict(Text);
-    if (!Value)
-        throw ETolvikError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
-    return *Value;
-}
-
 } // namespace
-
-QString DayCountText(TDateTime Date) {
-    return QString::number(static_cast<qint64>(Date));
-}
 
 QString SettingByteProblem(int Position, const QString& Text) {
     return QStringLiteral("There was a problem reading byte ") + QString::number(Position) +
@@ -56,13 +43,30 @@ int TTolvikStream::SettingValue(int Position) const {
     return IsStoredPosition(Position) ? FSettings[static_cast<size_t>(Position)] : 0;
 }
 
+int TTolvikStream::EntryToInt(qsizetype Address) const {
+    if (const std::optional<int> Plain = ByteValues.PlainByte(Address))
+        return *Plain;
+    if (ByteValues.IsEmptyAt(Address))
+        return -1;
+    const QString Text = ByteValues.Text(Address);
+    const std::optional<int> Value = StrToIntStrict(Text);
+    if (!Value)
+        throw ETolvikError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
+    return *Value;
+}
+
 void TTolvikStream::ReadSettingsBlock(bool SkipEmpty, bool& Result) {
     if (ByteValues.size() < SettingsBlockSize)
         return;
     for (int I = 0; I < SettingsBlockSize; ++I) {
-        const QString& Entry = ByteValues[I];
-        if (SkipEmpty && Entry.isEmpty())
+        if (const std::optional<int> Plain = ByteValues.PlainByte(I)) {
+            if (IsStoredPosition(I))
+                FSettings[static_cast<size_t>(I)] = *Plain;
             continue;
+        }
+        if (SkipEmpty && ByteValues.IsEmptyAt(I))
+            continue;
+        const QString Entry = ByteValues.Text(I);
         if (!SetSettingByte(Entry, I)) {
             Result = false;
             AddDebug(SettingByteProblem(I, Entry));
@@ -231,9 +235,9 @@ std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day) const {
     // A start slot from a damaged settings block can point before the readings.
     if (P < 0 || ByteValues.size() <= P + 3)
         return std::nullopt;
-    const int First = EntryToInt(ByteValues[static_cast<qsizetype>(P)]);
-    const int Second = EntryToInt(ByteValues[static_cast<qsizetype>(P + 1)]);
-    const int Third = EntryToInt(ByteValues[static_cast<qsizetype>(P + 2)]);
+    const int First = EntryToInt(static_cast<qsizetype>(P));
+    const int Second = EntryToInt(static_cast<qsizetype>(P + 1));
+    const int Third = EntryToInt(static_cast<qsizetype>(P + 2));
     if (First == 0)
         return TTolvikDayRecord{};
     if (First < 0 || Second < 0 || Third < 0)
@@ -245,8 +249,10 @@ std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day) const {
     const int Low8 = Second & 0xFF;
     R.FuelPrice = FuelCost(Low8 >> 4);
     R.ReadingDate = RoundHalfEven(DownloadTime) - Day;
-    R.Level = (static_cast<double>(Low8 & 0x0F) * 256 + static_cast<double>(Third)) / 10;
-    R.Litres = LitresFromLevel(R.Level);
+    const long long Millimetres = static_cast<long long>(Low8 & 0x0F) * 256 + Third;
+    R.Level = static_cast<double>(Millimetres) / 10;
+    thread_local TLitresTable Table;
+    R.Litres = Table.Litres(TankShape(), Millimetres);
     return R;
 }
 
@@ -260,12 +266,14 @@ bool TTolvikStream::BuildDayRecords() {
                 break;
             ++Count;
             if (R->TempC <= 60 && R->TempC >= -60 && !(R->TempF == 0 && R->TempC == 0))
-                FDayRecords.push_back({DayCountText(R->ReadingDate), std::make_unique<TTolvikDayRecord>(*R)});
+                FDayRecords.Append(*R);
         }
     } catch (const ETolvikError& E) {
+        FDayRecords.Shrink();
         AddDebug(QStringLiteral("An error occurred loading the day records:") + E.Message());
         return false;
     }
+    FDayRecords.Shrink();
     AddStatusLine(QString::number(Count) + QStringLiteral(" records added"));
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TDateTimeText.h"
+#include "data/TByteValues.h"
 #include "data/TTankGeometry.h"
 #include "data/TTolvikDayRecord.h"
 
@@ -22,7 +23,7 @@ public:
     // DecodeRaw's dump lines after joining addresses to their values.
     QStringList DumpLines;
     // Entry i is the decimal text of the byte at address i, or empty when unknown (a b-file).
-    QStringList ByteValues;
+    TByteValues ByteValues;
     // Taken from the file name; 0 when the data set was not loaded from a file.
     TDateTime DownloadTime = 0;
 
@@ -69,7 +70,7 @@ public:
     // byte entry is not an integer.
     std::optional<TTolvikDayRecord> ReadDayRecord(int Day) const;
     // Rebuilds DayRecords; false when an error stopped it (the records so far stay).
-    // The records of a merged data set must not be rebuilt: the history points at them.
+    // Readings handed out earlier keep their values.
     bool BuildDayRecords();
     const TDayRecords& DayRecords() const { return FDayRecords; }
 
@@ -82,6 +83,7 @@ public:
     bool LoadByteFile(const QString& FileName);
 
 private:
+    int EntryToInt(qsizetype Address) const;
     void ReadSettingsBlock(bool SkipEmpty, bool& Result);
     std::array<int, 50> FSettings{};
     TDayRecords FDayRecords;

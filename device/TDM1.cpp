@@ -260,7 +260,7 @@ void TDM1::AutoReadBlock(int BlockNo, qint64 Count) {
 }
 
 void TDM1::StoreBlock(const QByteArray& Data, int StartAddress) {
-    QStringList& Values = FDownloadStream->ByteValues;
+    TByteValues& Values = FDownloadStream->ByteValues;
     for (qsizetype I = 0; I < Data.size(); ++I)
         Values[StartAddress + I] = QString::number(static_cast<std::uint8_t>(Data.at(I)));
 }

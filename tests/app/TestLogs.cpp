@@ -40,6 +40,27 @@ TEST_F(StatusLogTest, KeepsAtMost101LinesAndTheNewestOnes) {
     EXPECT_EQ(Changes, 250);
 }
 
+TEST_F(StatusLogTest, ABatchSignalsOnceAtItsEndAndOnlyWhenSomethingChanged) {
+    int Changes = 0;
+    QObject::connect(&Log, &TLineLog::Changed, [&] { ++Changes; });
+    {
+        TLineLogBatch Outer(Log);
+        {
+            TLineLogBatch Inner(Log);
+            for (int I = 0; I < 150; ++I)
+                Log.AddStatusLine(QString::number(I));
+        }
+        EXPECT_EQ(Changes, 0);
+        EXPECT_EQ(Log.Lines().size(), 101); // the lines themselves are there at once
+    }
+    EXPECT_EQ(Changes, 1);
+    {
+        TLineLogBatch Quiet(Log);
+        Log.AddStatusLine(QStringLiteral("149")); // held already: no change
+    }
+    EXPECT_EQ(Changes, 1);
+}
+
 TEST(DebugLogTest, KeepsEqualLinesAndAtMost301AfterAdd) {
     TDebugLog Log;
     Log.AddDebug(QStringLiteral("0"));

@@ -31,13 +31,14 @@ inline QStringList SettingsBlock(std::initializer_list<std::pair<int, int>> Valu
     return Bytes;
 }
 
-inline void SetWord(QStringList& Bytes, int Address, int Value) {
+// Bytes: a QStringList or a data set's ByteValues.
+template <typename TBytes> void SetWord(TBytes& Bytes, int Address, int Value) {
     Bytes[Address] = QString::number(Value / 256);
     Bytes[Address + 1] = QString::number(Value % 256);
 }
 
 // The reading of day Day (start slot 0) as its three bytes.
-inline void SetReading(QStringList& Bytes, int Day, int First, int Second, int Third) {
+template <typename TBytes> void SetReading(TBytes& Bytes, int Day, int First, int Second, int Third) {
     const int P = 650 + 3 * (Day - 1);
     while (Bytes.size() < P + 4)
         Bytes.append(QString());

@@ -167,3 +167,141 @@ TEST(DayCollection, SortsByDayCountAlsoOutsideFiveDigits) {
     EXPECT_EQ(Keys, (QStringList{u"-20"_qs, u"-3"_qs, u"9999"_qs, u"40182"_qs, u"40183"_qs, u"100000"_qs}));
     EXPECT_EQ(Days.Find(QStringLiteral("40183")), &R);
 }
+
+namespace {
+
+// A day of the collection as text, for comparing whole histories.
+QStringList HistoryRows(const TDayCollection& Days) {
+    QStringList Rows;
+    for (const TDayEntry& E : Days.Entries())
+        Rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(E.Key)
+                    .arg(E.Record->TempF)
+                    .arg(E.Record->Litres)
+                    .arg(FileNameOnly(E.Source));
+    return Rows;
+}
+
+// Three downloads at 15:00 (their day 1 is the download day): 5 January covers 2..5,
+// 7 January 4..7, 9 January 8..9.
+struct TRebuildFolder : THistoryFolder {
+    TRebuildFolder() {
+        WriteByteFile(Path(QStringLiteral("b201001051500.dat")), 4, 100);
+        WriteByteFile(Path(QStringLiteral("b201001071500.dat")), 4, 110);
+        WriteByteFile(Path(QStringLiteral("b201001091500.dat")), 2, 120);
+    }
+};
+
+QString DayKey(int Day) {
+    return DayCountText(*EncodeDateTime(2010, 1, Day));
+}
+
+} // namespace
+
+TEST(DownloadHistoryRebuild, UntickingRemovesOnlyTheDaysNoOtherDownloadCovers) {
+    TRebuildFolder F;
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    History.LoadDataInfo(F.Dir.path());
+    TCleanLogs Logs;
+    ASSERT_TRUE(History.LoadAll());
+    ASSERT_EQ(Days.Count(), 8);
+    EXPECT_EQ(Days.Find(DayKey(4))->TempF, 60); // the first download wins the shared days
+
+    QStringList Loaded;
+    ASSERT_TRUE(History.LoadAll(
+        [&](const TTolvikStream&, const QString& Path, bool) { Loaded << FileNameOnly(Path); },
+        {false, true, true}));
+    EXPECT_EQ(Loaded, (QStringList{u"b201001071500.dat"_qs, u"b201001091500.dat"_qs}));
+    ASSERT_EQ(Days.Count(), 6);
+    EXPECT_EQ(Days.Find(DayKey(3)), nullptr);
+    EXPECT_EQ(Days.Find(DayKey(4))->TempF, 70); // now the first ticked download's
+    EXPECT_EQ(Days.Entries().first().Key, DayKey(4));
+    EXPECT_EQ(Days.Entries().last().Key, DayKey(9));
+    EXPECT_EQ(History.LoadedStreams().size(), 2u);
+
+    // Ticking it again restores the first history exactly.
+    TDayCollection Fresh;
+    TDownloadHistory Reference(Fresh);
+    Reference.LoadDataInfo(F.Dir.path());
+    Reference.LoadAll();
+    ASSERT_TRUE(History.LoadAll());
+    EXPECT_EQ(HistoryRows(Days), HistoryRows(Fresh));
+}
+
+TEST(DownloadHistoryRebuild, NothingTickedGivesAnEmptyHistory) {
+    TRebuildFolder F;
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    History.LoadDataInfo(F.Dir.path());
+    TCleanLogs Logs;
+    History.LoadAll();
+    int Calls = 0;
+    EXPECT_TRUE(
+        History.LoadAll([&](const TTolvikStream&, const QString&, bool) { ++Calls; }, {false, false, false}));
+    EXPECT_EQ(Calls, 0);
+    EXPECT_TRUE(Days.IsEmpty());
+    EXPECT_TRUE(History.LoadedStreams().empty());
+}
+
+TEST(DownloadHistoryRebuild, AFileAddedLaterJoinsAfterANewListing) {
+    TRebuildFolder F;
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    History.LoadDataInfo(F.Dir.path());
+    TCleanLogs Logs;
+    History.LoadAll();
+    WriteByteFile(F.Path(QStringLiteral("b201001111500.dat")), 3, 130);
+    History.LoadAll();
+    EXPECT_EQ(Days.Find(DayKey(11)), nullptr); // not listed yet
+
+    const QList<TDownloadItem> Items = History.LoadDataInfo(F.Dir.path());
+    ASSERT_EQ(Items.size(), 4);
+    EXPECT_EQ(FileNameOnly(Items.last().Path), u"b201001111500.dat"_qs);
+    History.LoadAll();
+    ASSERT_NE(Days.Find(DayKey(11)), nullptr);
+    EXPECT_EQ(Days.Find(DayKey(11))->TempF, 90);
+    EXPECT_EQ(Days.Find(DayKey(9))->TempF, 80); // listed earlier, so still the winner
+    EXPECT_EQ(Days.Count(), 10);
+}
+
+TEST(DownloadHistoryRebuild, ReloadingGivesTheSameHistoryAndReadsOnlyChangedFiles) {
+    TRebuildFolder F;
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    History.LoadDataInfo(F.Dir.path());
+    TCleanLogs Logs;
+    TFixedClock Clock(QDateTime(QDate(2010, 2, 1), QTime(9, 0)));
+    History.LoadAll();
+    const QStringList First = HistoryRows(Days);
+    const QStringList FirstStatus = StatusLog().Lines();
+    ASSERT_EQ(First.size(), 8);
+
+    Clock.Set(QDateTime(QDate(2010, 2, 1), QTime(9, 1)));
+    QList<bool> Decoded;
+    EXPECT_TRUE(History.LoadAll([&](const TTolvikStream&, const QString&, bool Ok) { Decoded << Ok; }));
+    EXPECT_EQ(Decoded, (QList<bool>{true, true, true}));
+    EXPECT_EQ(HistoryRows(Days), First);
+    EXPECT_EQ(StatusLog().Lines(), FirstStatus); // reused: nothing read or reported again
+
+    // A rewritten file is read again (its size differs).
+    WriteByteFile(F.Path(QStringLiteral("b201001051500.dat")), 1, 105);
+    History.LoadAll();
+    EXPECT_EQ(Days.Find(DayKey(5))->TempF, 65);
+    EXPECT_EQ(Days.Find(DayKey(4))->TempF, 70);
+    EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:01: Loaded data file:b201001051500.dat"));
+}
+
+TEST(DownloadHistoryRebuild, HeldReadingsOutliveTheirDataSet) {
+    TRebuildFolder F;
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    History.LoadDataInfo(F.Dir.path());
+    TCleanLogs Logs;
+    History.LoadAll();
+    const TDayEntry Held = *Days.FindEntry(DayKey(2));
+    History.LoadAll({}, {false, true, true}); // frees the data set of 5 January
+    ASSERT_EQ(Days.Find(DayKey(2)), nullptr);
+    EXPECT_EQ(Held.Record->TempF, 60);
+    EXPECT_EQ(Held.Record->ReadingDate, *EncodeDateTime(2010, 1, 2));
+}

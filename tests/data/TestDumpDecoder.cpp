@@ -22,7 +22,7 @@ QStringList DecodedBytes(const QStringList& Raw) {
     S.RawLines = Raw;
     TCleanLogs Logs;
     S.DecodeRaw();
-    return S.ByteValues;
+    return S.ByteValues.ToLines();
 }
 
 // The join and extraction written the plain way, rescanning the text for every number.
