@@ -9,6 +9,8 @@
 #include "ui/TTolvikApplication.h"
 
 int main(int argc, char* argv[]) {
+    // The news page's web engine needs this before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TTolvikApplication App(argc, argv);
     SetApplicationFolder(QCoreApplication::applicationDirPath());
     App.setApplicationName(QStringLiteral("Tolvik Zelmo"));

@@ -4,6 +4,7 @@
 #include "app/TMessageBox.h"
 #include "app/TShellLauncher.h"
 #include "data/TBrand.h"
+#include "data/TNewsOffline.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -96,7 +97,7 @@ void TBrandPage::DisplayBrand() {
 }
 
 void TBrandPage::SetNewsOfflineCaption() {
-    lblNewsOffline->setText(QStringLiteral("newsv1.htm"));
+    lblNewsOffline->setText(NewsOfflineFile);
 }
 
 void TBrandPage::btnGenerateBrandClick() {
