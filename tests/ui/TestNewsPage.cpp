@@ -1,43 +1,14 @@
 #include "app/TApplicationFolder.h"
+#include "support/TFakeNewsView.h"
 #include "support/TTestSupport.h"
 #include "ui/pages/TNewsPage.h"
-#include "ui/pages/TNewsView.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-// Stands in for the browser: records what the page asks of it, and completes pages
-// when the test says so.
-class TFakeNewsView : public TNewsView {
-public:
-    struct TShown {
-        QByteArray Html;
-        QUrl Base;
-    };
-    QWidget* Widget() override { return &FWidget; }
-    void Navigate(const QUrl& Address) override { Navigated << Address; }
-    void ShowHtml(const QByteArray& Html, const QUrl& BaseAddress) override {
-        Shown.append({Html, BaseAddress});
-        Complete(true, QUrl(QStringLiteral("data:text/html;charset=UTF-8,...")));
-    }
-    void SetDocumentComplete(TDocumentComplete Handler) override { FHandler = std::move(Handler); }
-    void Complete(bool Loaded, const QUrl& Address) {
-        if (FHandler)
-            FHandler(Loaded, Address);
-    }
-
-    QList<QUrl> Navigated;
-    QList<TShown> Shown;
-
-private:
-    QWidget FWidget;
-    TDocumentComplete FHandler;
-};
 
 class NewsPageTest : public ::testing::Test {
 protected:
