@@ -11,10 +11,13 @@
 #include "ui/TMainForm.h"
 #include "ui/TTolvikApplication.h"
 #include "ui/dialogs/TTroubleshooting.h"
+#include "ui/pages/TWebNewsView.h"
 
 int main(int argc, char* argv[]) {
     // Read before the application object removes the toolkit's own options.
     const TCommandLineMode Mode = CommandLineModeFromRaw(argc, argv);
+    // The news page's web engine needs this before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TTolvikApplication App(argc, argv);
     SetApplicationFolder(QCoreApplication::applicationDirPath());
     App.setApplicationName(QStringLiteral("Tolvik Zelmo"));
@@ -31,7 +34,7 @@ int main(int argc, char* argv[]) {
     RunGuarded([&] { Module.DataModuleCreate(); });
     TDM1Link Download(Module);
 
-    TMainForm Window(Download);
+    TMainForm Window(Download, std::make_unique<TWebNewsView>());
     TTroubleshooting Troubleshooting(Module, &Trace, [&Window] { Window.UpdateDisplayBasic(); });
     Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
     RunGuarded([&] { Window.FormCreate(Mode); });

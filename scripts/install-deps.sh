@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6opengl6-dev libqt6svg6
+    qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-webengine-dev libqt6opengl6-dev libqt6svg6
     qt6-qpa-plugins zlib1g-dev libgtest-dev
     xvfb xauth imagemagick
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Lays out a demo program folder: the program, two stored downloads of the simulated
-# monitor's year (eight and four weeks old) and, when a port is given, a config.ini
-# that forces it: scripts/make-demo.sh BUILD-DIR [PORT]
+# Lays out a demo program folder: the program with its offline news page, two stored
+# downloads of the simulated monitor's year (eight and four weeks old) and, when a port
+# is given, a config.ini that forces it: scripts/make-demo.sh BUILD-DIR [PORT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$1"
@@ -11,7 +11,7 @@ demo="$build/demo"
 rm -rf "$demo"
 mkdir -p "$demo/data"
 # The program looks for its files beside itself, so it runs from a copy in the demo folder.
-cp "$build/tolvik-zelmo" "$demo/"
+cp "$build/tolvik-zelmo" "$build/newsv1.htm" "$demo/"
 "$build/tools/sim/tolvik-zelmo-sim" --write-demo-downloads "$demo/data" >/dev/null
 if [ -n "$port" ]; then
     printf '[General]\r\nPort=%s\r\nBaud=0\r\nDatabits=0\r\nParity=2\r\nStopBits=0\r\n' "$port" >"$demo/config.ini"

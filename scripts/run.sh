@@ -21,4 +21,6 @@ port="$(head -n 1 "$sim_out")"
 demo="$(scripts/make-demo.sh build "$port")"
 build/tools/cli/tolvik-zelmo-cli download --port "$port" --folder "$demo" >/dev/null ||
     echo "The demo download from the simulated monitor failed; starting with the stored ones." >&2
+# The web engine refuses its sandbox to root; only this script, never the program, lifts it.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 "$demo/tolvik-zelmo" "$@"

@@ -3,6 +3,7 @@
 #include "app/TApplicationFolder.h"
 #include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
+#include "data/TBrand.h"
 #include "data/TChartReadings.h"
 #include "data/TDownloadHistory.h"
 #include "data/TLoadedHistory.h"
@@ -16,7 +17,9 @@
 #include "ui/pages/TDebugPage.h"
 #include "ui/pages/TDownloadPage.h"
 #include "ui/pages/TLoadDataPage.h"
-#include "ui/pages/TNoticePage.h"
+#include "ui/pages/TBrandPage.h"
+#include "ui/pages/TNewsPage.h"
+#include "ui/pages/TNewsView.h"
 #include "ui/pages/TSettingsPage.h"
 
 #include <QAction>
@@ -40,7 +43,8 @@ static void InitImages() { Q_INIT_RESOURCE(images); }
 
 TMainForm* MainForm() { return GMainForm; }
 
-TMainForm::TMainForm(TDownloadLink& Download, QWidget* Parent) : QMainWindow(Parent) {
+TMainForm::TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
+    : QMainWindow(Parent) {
     InitImages();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tolvik Zelmo"));
@@ -62,7 +66,7 @@ TMainForm::TMainForm(TDownloadLink& Download, QWidget* Parent) : QMainWindow(Par
     connect(FBanner, &TBanner::ButtonClicked, this, &TMainForm::BannerClicked);
     connect(FBanner, &TBanner::BrandClicked, FActions->actVisitWebsite, &QAction::trigger);
     Layout->addWidget(FBanner);
-    CreatePages(Download);
+    CreatePages(Download, std::move(NewsView));
     Layout->addWidget(PagesMain, 1);
     setCentralWidget(Central);
     CreateStatusBar();
@@ -93,15 +97,10 @@ void TMainForm::ConnectActions() {
     connect(FActions->actFirmware, &QAction::triggered, this, &TMainForm::actFirmwareExecute);
 }
 
-void TMainForm::CreatePages(TDownloadLink& Download) {
+void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView) {
     PagesMain = Named(new QTabWidget(this), QStringLiteral("PagesMain"));
     PagesMain->setDocumentMode(true);
-    FNewsPage = new TNoticePage(
-        QStringLiteral("tabNews"), QStringLiteral("Welcome to Tolvik Zelmo"),
-        QStringLiteral("News about your Tolvik Zelmo appears on this page.\n\n"
-                       "Download reads the monitor's memory, Chart shows your oil use, "
-                       "Settings shows how your monitor is set up, Load Data lists the "
-                       "downloads stored on this PC and Export saves your readings as text."));
+    FNewsPage = new TNewsPage(std::move(NewsView));
     FChartReadings = std::make_unique<TDayCollectionReadings>(DownloadHistory().Days());
     FChartPage = new TChartPage(*FChartReadings, ShownValues(), *this);
     FChartPage->setObjectName(QStringLiteral("tabChart"));
@@ -109,9 +108,8 @@ void TMainForm::CreatePages(TDownloadLink& Download) {
     FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
     FLoadDataPage = new TLoadDataPage([] { return DownloadHistory().LoadDataInfo(DataFolder()); });
     connect(FLoadDataPage, &TLoadDataPage::ApplyRequested, this, &TMainForm::btnLoadApplyClick);
-    FBrandPage = new TNoticePage(QStringLiteral("tabBrisquay"), QStringLiteral("Customise"),
-                                 QStringLiteral("The window title, web site and news address of this copy of the "
-                                                "program are set on this page."));
+    FBrandPage = new TBrandPage([this](const QString& Title) { setWindowTitle(Title); });
+    connect(FActions->actVisitWebsite, &QAction::triggered, FBrandPage, &TBrandPage::actVisitWebsiteExecute);
     FDebugPage = new TDebugPage;
     PagesMain->addTab(FNewsPage, QStringLiteral("News"));
     PagesMain->addTab(FChartPage, QStringLiteral("Chart"));
@@ -137,7 +135,7 @@ void TMainForm::CreateStatusBar() {
 void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     FBanner->SetCurrentIcon(FBanner->Button(TBanner::News)); // 1
     StatusLog().Clear();                                     // 2
-    InstallNewsMouseHook();                                  // 3
+    // 3: the news page shows no context menu of its own; nothing to install.
     FChartPage->SetFirstDates();                             // 4
     PagesMain->tabBar()->setVisible(false);                  // 5
     if (Mode.HasArgument) {                                  // 6
@@ -153,13 +151,13 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     LoadAll();                              // 10
     FChartPage->InitialDateSetup();         // 11
     FChartPage->UpdateChart();              // 12
-    LoadCustomisations();                   // 13
+    FBrandPage->LoadCustomisations();       // 13
     if (Mode.Custom)                        // 14
         PagesMain->setCurrentWidget(FBrandPage);
-    SetNewsOfflineCaption();                             // 15
+    FBrandPage->SetNewsOfflineCaption();                 // 15
     AddStatusLine(StatusPanelText(0));                   // 16
     AddStatusLine(QStringLiteral("No data downloaded")); // 17
-    OpenNews();                                          // 18
+    FNewsPage->OpenNews(BrandNews());                    // 18
 }
 
 QString TMainForm::StatusPanelText(int Panel) const {

@@ -13,6 +13,9 @@ class QLabel;
 class QTabWidget;
 class QToolButton;
 class TBanner;
+class TBrandPage;
+class TNewsPage;
+class TNewsView;
 class TChartPage;
 class TDayCollectionReadings;
 class TDebugPage;
@@ -30,7 +33,7 @@ struct TLoadedHistory;
 class TMainForm : public QMainWindow, public TStatusPanels {
     Q_OBJECT
 public:
-    explicit TMainForm(TDownloadLink& Download, QWidget* Parent = nullptr);
+    TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, QWidget* Parent = nullptr);
     ~TMainForm() override;
 
     // The start-up steps, in their order. An error leaving a step ends the sequence
@@ -72,28 +75,23 @@ protected:
 
 private:
     void ConnectActions();
-    void CreatePages(TDownloadLink& Download);
+    void CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView);
     void CreateStatusBar();
     void BannerClicked(int Which);
     void ShowPage(TImageButton* Image, QWidget* Page);
     void ShowDebugPage();
     TLoadedHistory RebuildHistory();
 
-    // Start-up steps of pages still to come: the news page, the chart and the brand.
-    void InstallNewsMouseHook() {}
-    void LoadCustomisations() {}
-    void SetNewsOfflineCaption() {}
-    void OpenNews() {}
 
     TBanner* FBanner = nullptr;
     QTabWidget* PagesMain = nullptr;
-    QWidget* FNewsPage = nullptr;
+    TNewsPage* FNewsPage = nullptr;
     std::unique_ptr<TDayCollectionReadings> FChartReadings;
     TChartPage* FChartPage = nullptr;
     TSettingsPage* FSettingsPage = nullptr;
     TDownloadPage* FDownloadPage = nullptr;
     TLoadDataPage* FLoadDataPage = nullptr;
-    QWidget* FBrandPage = nullptr;
+    TBrandPage* FBrandPage = nullptr;
     TDebugPage* FDebugPage = nullptr;
     TMainActions* FActions = nullptr;
     QLabel* FStatusPanels[4] = {};

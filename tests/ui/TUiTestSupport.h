@@ -5,6 +5,7 @@
 #include "data/TDayCollection.h"
 #include "data/TSettingsSummary.h"
 #include "device/TMonitorState.h"
+#include "support/TFakeNewsView.h"
 #include "support/TTestSupport.h"
 #include "ui/TDownloadLink.h"
 #include "ui/TMainForm.h"
@@ -87,7 +88,7 @@ protected:
         ASSERT_TRUE(SaveCompressedLines(DemoByteValues(Settings), DataFolder() + Name));
     }
     TMainForm& Start(const QStringList& Arguments = {}) {
-        Window = std::make_unique<TMainForm>(Download);
+        Window = std::make_unique<TMainForm>(Download, std::make_unique<TFakeNewsView>());
         Window->FormCreate(EvaluateCommandLine(Arguments));
         return *Window;
     }

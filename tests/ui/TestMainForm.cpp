@@ -3,6 +3,8 @@
 #include "ui/TImageButton.h"
 #include "ui/chart/TChartWidget.h"
 #include "ui/pages/TChartPage.h"
+#include "ui/pages/TNewsPage.h"
+#include "data/TBrand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +55,11 @@ TEST_F(TMainFormTest, StartsOnTheNewsPageWithEveryTabHidden) {
     EXPECT_FALSE(Find<QAction>("actDebug")->isVisible());
     EXPECT_TRUE(Find<QToolButton>("tbDebug")->isHidden());
     EXPECT_TRUE(Find<QWidget>("pnlTop")->isHidden());
-    EXPECT_EQ(W.windowTitle(), QStringLiteral("Tolvik Zelmo"));
+    // Without a brand file: the default brand's title and news address.
+    EXPECT_EQ(W.windowTitle(), QStringLiteral("Tolvik Zelmo from Brisquay Systems"));
+    auto& News = static_cast<TFakeNewsView&>(Find<TNewsPage>("tabNews")->View());
+    ASSERT_EQ(News.Navigated.size(), 1);
+    EXPECT_EQ(News.Navigated[0].toString(), DefaultBrand().News);
     const QStringList Pages = {"tabNews",     "tabChart",    "tabSettings", "tabDownload",
                                "tabLoadData", "tabBrisquay", "TabDebug"};
     auto* PagesMain = Find<QTabWidget>("PagesMain");

@@ -1,0 +1,90 @@
+#include "data/TBrand.h"
+
+#include "app/ETolvikError.h"
+#include "app/TApplicationFolder.h"
+#include "app/TProgramLogs.h"
+#include "data/TCompressedLines.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+TBrand& ProgramBrand() {
+    static TBrand Value;
+    return Value;
+}
+
+const QString Section = QStringLiteral("general");
+
+QString OneLine(QString Text) {
+    Text.replace(u'\r', u' ');
+    Text.replace(u'\n', u' ');
+    return Text;
+}
+
+} // namespace
+
+TBrand DefaultBrand() {
+    return {MakerWebsite, DefaultBrandCaption, MakerWebsite + QStringLiteral("/zelmo/")};
+}
+
+TBrand GeneratedDefaultBrand() {
+    return {MakerWebsite, DefaultBrandCaption, MakerWebsite + QStringLiteral("/Zelmo/")};
+}
+
+QString BrandWebsite() {
+    return ProgramBrand().Website;
+}
+QString BrandCaption() {
+    return ProgramBrand().Caption;
+}
+QString BrandNews() {
+    return ProgramBrand().News;
+}
+void SetBrand(const TBrand& Brand) {
+    ProgramBrand() = Brand;
+}
+
+TBrand BrandFromIni(const TMemIni& Ini) {
+    const TBrand Defaults = DefaultBrand();
+    return {Ini.ReadString(Section, QStringLiteral("website"), Defaults.Website),
+            Ini.ReadString(Section, QStringLiteral("caption"), Defaults.Caption),
+            Ini.ReadString(Section, QStringLiteral("news"), Defaults.News)};
+}
+
+QStringList BrandFileLines(const TBrand& Brand) {
+    return {QStringLiteral("[general]"), QStringLiteral("website=") + OneLine(Brand.Website),
+            QStringLiteral("caption=") + OneLine(Brand.Caption),
+            QStringLiteral("news=") + OneLine(Brand.News), QString()};
+}
+
+QString BrandFilePath() {
+    return ApplicationFolder() + BrandFileName;
+}
+
+void LoadBrand() {
+    const QString FileName = BrandFilePath();
+    if (!QFileInfo::exists(FileName)) {
+        SetBrand(DefaultBrand());
+        return;
+    }
+    try {
+        SetBrand(BrandFromIni(LoadCompressedIni(FileName)));
+    } catch (const ETolvikError&) {
+        SetBrand(DefaultBrand());
+        AddStatusLine(QStringLiteral("The brand file %1 could not be read; the default brand is used.")
+                          .arg(QDir::toNativeSeparators(FileName)));
+    }
+}
+
+bool SaveBrand(const TBrand& Brand) {
+    return SaveCompressedLines(BrandFileLines(Brand), BrandFilePath());
+}
+
+QString BrandNotWrittenMessage() {
+    return QStringLiteral(
+               "The brand file could not be written:\r%1\r\rCheck that the program's folder may be "
+               "written to.")
+        .arg(QDir::toNativeSeparators(BrandFilePath()));
+}

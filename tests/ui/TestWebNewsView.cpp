@@ -1,0 +1,276 @@
+#include "app/TApplicationFolder.h"
+#include "app/TShellLauncher.h"
+#include "support/TTestSupport.h"
+#include "ui/pages/TNewsPage.h"
+#include "ui/pages/TWebNewsView.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A small web server on 127.0.0.1: "/moved/" redirects to "/elsewhere/", every other
+// path answers with a page naming it. Pages are given by path where the test needs them.
+class TTestHttpServer : public QObject {
+public:
+    TTestHttpServer() {
+        connect(&FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* Socket = FServer.nextPendingConnection())
+                connect(Socket, &QTcpSocket::readyRead, this, [this, Socket] { Answer(Socket); });
+        });
+        FServer.listen(QHostAddress::LocalHost, 0);
+    }
+    QString Address(const QString& Path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(Path);
+    }
+    QMap<QString, QByteArray> Pages;
+
+private:
+    void Answer(QTcpSocket* Socket) {
+        QByteArray& Request = FRequests[Socket];
+        Request += Socket->readAll();
+        if (!Request.contains("\r\n\r\n"))
+            return;
+        const QString Path = QString::fromLatin1(Request.split(' ').value(1));
+        FRequests.remove(Socket);
+        QByteArray Reply;
+        if (Path == "/moved/") {
+            Reply = "HTTP/1.1 302 Found\r\nLocation: /elsewhere/\r\nContent-Length: 0\r\nConnection: "
+                    "close\r\n\r\n";
+        } else {
+            const QByteArray Body =
+                Pages.value(Path, "<html><head><title>Live</title></head><body><h1>Live news at " +
+                                      Path.toLatin1() + "</h1></body></html>");
+            Reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                    QByteArray::number(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body;
+        }
+        Socket->write(Reply);
+        Socket->disconnectFromHost();
+        connect(Socket, &QTcpSocket::disconnected, Socket, &QObject::deleteLater);
+    }
+    QTcpServer FServer;
+    QHash<QTcpSocket*, QByteArray> FRequests;
+};
+
+// The real browser, counting what it is asked to show in memory.
+class TCountingNewsView : public TWebNewsView {
+public:
+    void ShowHtml(const QByteArray& Html, const QUrl& BaseAddress) override {
+        ++HtmlShown;
+        TWebNewsView::ShowHtml(Html, BaseAddress);
+    }
+    int HtmlShown = 0;
+};
+
+const char* const ClosedPortNews = "http://127.0.0.1:59999/zelmo/";
+
+class WebNewsTest : public ::testing::Test {
+protected:
+    WebNewsTest() {
+        SetApplicationFolder(Folder.path());
+        NewPage();
+    }
+    // A fresh page, as at the next start of the program.
+    void NewPage() {
+        Loads.reset();
+        Page.reset();
+        auto Browser = std::make_unique<TCountingNewsView>();
+        View = Browser.get();
+        Loads = std::make_unique<QSignalSpy>(View, &QWebEngineView::loadFinished);
+        Page = std::make_unique<TNewsPage>(std::move(Browser));
+        Page->resize(1041, 452);
+        Page->show();
+    }
+    ~WebNewsTest() override {
+        Loads.reset();
+        Page.reset();
+        SetApplicationFolder(QString());
+    }
+    void WriteFile(const char* Name, const QByteArray& Bytes) {
+        QFile File(Folder.filePath(QString::fromLatin1(Name)));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(Bytes);
+    }
+    // Waits until Count pages have completed.
+    bool WaitForLoads(int Count) {
+        for (int Round = 0; Round < 100 && Loads->count() < Count; ++Round)
+            Loads->wait(200);
+        return Loads->count() >= Count;
+    }
+    // Settles after a load: nothing more arrives within a short while.
+    void Settle(int Milliseconds = 600) { QTest::qWait(Milliseconds); }
+    QVariant Run(const QString& Script) {
+        QVariant Result;
+        QEventLoop Loop;
+        View->page()->runJavaScript(Script, [&](const QVariant& Value) {
+            Result = Value;
+            Loop.quit();
+        });
+        QTimer::singleShot(10000, &Loop, &QEventLoop::quit);
+        Loop.exec();
+        return Result;
+    }
+    QString BodyText() {
+        return Run(QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+    }
+    void Shoot(const char* Name) {
+        const QString Folder = qEnvironmentVariable("TOLVIK_SCREENSHOTS");
+        if (!Folder.isEmpty()) {
+            QTest::qWait(300);
+            EXPECT_TRUE(Page->grab().save(Folder + "/" + QString::fromLatin1(Name)));
+        }
+    }
+
+    QTemporaryDir Folder;
+    TCleanLogs Logs;
+    TRecordingMessageSink Messages;
+    TTestHttpServer Server;
+    TCountingNewsView* View = nullptr;
+    std::unique_ptr<QSignalSpy> Loads;
+    std::unique_ptr<TNewsPage> Page;
+};
+
+const QByteArray OfflineFile =
+    "<html><head><title>Offline</title></head><body>\r\n"
+    "<h1>Tolvik Zelmo news is offline</h1>\r\n<p id=\"joined\">Hello\r\nWorld</p>\r\n"
+    "<img id=\"pic\" src=\"pic.svg\">\r\n</body></html>\r\n";
+
+TEST_F(WebNewsTest, OnlineTheLivePageStaysWhateverTheAddressesSpelling) {
+    WriteFile("newsv1.htm", OfflineFile);
+    // The browser reports the scheme in lower case, a bare host with a slash, and keeps
+    // the path as asked.
+    const QString Live = Server.Address("/zelmo");
+    const QString Host = Server.Address("");
+    for (const QString& News : {Live + "/", "HTTP" + Live.mid(4), "  " + Live + "//  ", Host}) {
+        NewPage();
+        Page->OpenNews(News);
+        ASSERT_TRUE(WaitForLoads(1)) << News.toStdString();
+        Settle();
+        EXPECT_TRUE(Loads->at(0).at(0).toBool()) << News.toStdString();
+        EXPECT_EQ(View->HtmlShown, 0) << News.toStdString();
+        EXPECT_TRUE(BodyText().startsWith("Live news at /")) << News.toStdString();
+    }
+    Shoot("news-online.png");
+}
+
+TEST_F(WebNewsTest, ARedirectShowsTheOfflinePage) {
+    WriteFile("newsv1.htm", OfflineFile);
+    Page->OpenNews(Server.Address("/moved/"));
+    ASSERT_TRUE(WaitForLoads(2));
+    EXPECT_TRUE(Loads->at(0).at(0).toBool());
+    EXPECT_EQ(View->HtmlShown, 1);
+    EXPECT_TRUE(BodyText().contains("HelloWorld"));
+}
+
+TEST_F(WebNewsTest, OfflineShowsTheFileJoinedWithItsPicturesAndChecksOnlyOnce) {
+    WriteFile("newsv1.htm", OfflineFile);
+    WriteFile("pic.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                         "<rect width=\"40\" height=\"30\" fill=\"#17466b\"/></svg>");
+    Page->OpenNews(ClosedPortNews);
+    ASSERT_TRUE(WaitForLoads(2));
+    Settle();
+    EXPECT_FALSE(Loads->at(0).at(0).toBool());
+    EXPECT_TRUE(Loads->at(1).at(0).toBool());
+    EXPECT_EQ(Loads->count(), 2);
+    EXPECT_EQ(View->HtmlShown, 1);
+    EXPECT_EQ(Run("document.title").toString(), "Offline");
+    EXPECT_EQ(Run("document.getElementById('joined').textContent").toString(), "HelloWorld");
+    EXPECT_EQ(Run("document.getElementById('pic').naturalWidth").toInt(), 40);
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+}
+
+TEST_F(WebNewsTest, OfflineWithoutTheFileLeavesTheBrowsersPageAndSaysNothing) {
+    Page->OpenNews(ClosedPortNews);
+    ASSERT_TRUE(WaitForLoads(1));
+    Settle();
+    EXPECT_EQ(Loads->count(), 1);
+    EXPECT_EQ(View->HtmlShown, 0);
+    EXPECT_EQ(View->url(), QUrl(ClosedPortNews));
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+    EXPECT_TRUE(StatusLog().Lines().isEmpty());
+    EXPECT_TRUE(DebugLog().Lines().isEmpty());
+}
+
+TEST_F(WebNewsTest, TheShippedOfflinePageShows) {
+    QFile Shipped(QStringLiteral(TOLVIK_NEWS_OFFLINE_FILE));
+    ASSERT_TRUE(Shipped.open(QIODevice::ReadOnly));
+    WriteFile("newsv1.htm", Shipped.readAll());
+    Page->OpenNews(ClosedPortNews);
+    ASSERT_TRUE(WaitForLoads(2));
+    const QString Text = BodyText();
+    for (const char* Part : {"What your monitor does", "How to download", "Where to get help"})
+        EXPECT_TRUE(Text.contains(QString::fromLatin1(Part))) << Part;
+    // The line breaks are gone: no word may run into the next.
+    EXPECT_FALSE(Text.contains("internet.Everything"));
+    EXPECT_TRUE(Text.contains("internet. Everything")) << Text.toStdString();
+    Shoot("news-offline.png");
+}
+
+// A right-click on the page, where the browser would open its menu.
+bool RightClickOpensAMenu(QWebEngineView& Browser) {
+    QWidget* Target = Browser.focusProxy() ? Browser.focusProxy() : &Browser;
+    QTest::mouseClick(Target, Qt::RightButton, {}, QPoint(100, 100));
+    for (int Round = 0; Round < 20; ++Round) {
+        QTest::qWait(50);
+        if (auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            Menu->close();
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(WebNewsTest, NoContextMenuOnTheNewsPageButElsewhereAsUsual) {
+    Page->OpenNews(Server.Address("/zelmo/"));
+    ASSERT_TRUE(WaitForLoads(1));
+    Settle();
+    EXPECT_FALSE(RightClickOpensAMenu(*View));
+
+    // The same click on a browser with the usual policy does open one: the test sees menus.
+    QWebEngineView Usual;
+    Usual.resize(400, 300);
+    Usual.show();
+    QSignalSpy UsualLoads(&Usual, &QWebEngineView::loadFinished);
+    Usual.load(QUrl(Server.Address("/zelmo/")));
+    ASSERT_TRUE(UsualLoads.wait(10000));
+    QTest::qWait(300);
+    EXPECT_TRUE(RightClickOpensAMenu(Usual));
+}
+
+TEST_F(WebNewsTest, ALinkForANewWindowOpensInTheUsersBrowser) {
+    QStringList Opened;
+    const TShellExecutorOverride Shell([&](const QString& FileName, const QString&) {
+        Opened << FileName;
+        return 42;
+    });
+    Server.Pages["/zelmo/"] =
+        "<html><body style=\"margin:0\"><a id=\"out\" target=\"_blank\" href=\"" +
+        Server.Address("/story/").toLatin1() +
+        "\" style=\"display:block;width:100%;height:300px\">Read the story</a></body></html>";
+    Page->OpenNews(Server.Address("/zelmo/"));
+    ASSERT_TRUE(WaitForLoads(1));
+    Settle();
+    QWidget* Target = View->focusProxy() ? View->focusProxy() : View;
+    QTest::mouseClick(Target, Qt::LeftButton, {}, QPoint(50, 50));
+    for (int Round = 0; Round < 40 && Opened.isEmpty(); ++Round)
+        QTest::qWait(50);
+    EXPECT_EQ(Opened, QStringList({Server.Address("/story/")}));
+    EXPECT_EQ(View->url(), QUrl(Server.Address("/zelmo/")));
+}
+
+} // namespace

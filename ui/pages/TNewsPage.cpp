@@ -1,0 +1,46 @@
+#include "ui/pages/TNewsPage.h"
+
+#include "app/TApplicationFolder.h"
+#include "data/TNewsOffline.h"
+#include "ui/pages/TNewsView.h"
+
+#include <QBoxLayout>
+
+TNewsPage::TNewsPage(std::unique_ptr<TNewsView> View, QWidget* Parent)
+    : QWidget(Parent), FView(std::move(View)) {
+    setObjectName(QStringLiteral("tabNews"));
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(FView->Widget());
+    FView->SetDocumentComplete(
+        [this](bool Loaded, const QUrl& Address) { WebNewsDocumentComplete(Loaded, Address); });
+}
+
+TNewsPage::~TNewsPage() {
+    // The view's widget is a child and goes with the page; its handler must not outlive us.
+    FView->SetDocumentComplete(nullptr);
+}
+
+void TNewsPage::OpenNews(const QString& Address) {
+    FNewsAddress = Address;
+    const QUrl Url = QUrl::fromUserInput(Address.trimmed());
+    if (!Url.isValid() || Url.isEmpty()) {
+        WebNewsDocumentComplete(false, QUrl());
+        return;
+    }
+    FView->Navigate(Url);
+}
+
+void TNewsPage::WebNewsDocumentComplete(bool Loaded, const QUrl& Address) {
+    if (FChecked)
+        return;
+    FChecked = true;
+    try {
+        if (NewsAddressReached(Loaded, Address.toString(), FNewsAddress))
+            return;
+        if (const std::optional<QByteArray> Html = ReadOfflinePage(NewsOfflinePath()))
+            FView->ShowHtml(*Html, QUrl::fromLocalFile(ApplicationFolder()));
+    } catch (...) {
+        // The user sees whatever the browser shows.
+    }
+}
