@@ -18,3 +18,7 @@ QString ApplicationFolder() { return Folder(); }
 QString DataFolder() { return Folder() + QStringLiteral("data/"); }
 
 void SetApplicationFolder(const QString& Value) { Folder() = WithTrailingSeparator(Value); }
+
+QString ConfigFileName() { return Folder() + QStringLiteral("config.ini"); }
+
+QString OutdoorFileName() { return Folder() + QStringLiteral("outdoor.csv"); }

@@ -11,3 +11,8 @@ void SetApplicationFolder(const QString& Folder);
 
 // The folder text with a separator at the end; an empty text stays empty.
 QString WithTrailingSeparator(const QString& Folder);
+
+// Files kept beside the program: the port and outlook settings, and the imported
+// outdoor temperatures.
+QString ConfigFileName();
+QString OutdoorFileName();

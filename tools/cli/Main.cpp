@@ -13,6 +13,7 @@ const TCliCommand Commands[] = {
     {"history", RunHistory, "[--json] [--folder DIR]"},
     {"download", RunDownload, "[--port NAME] [--folder DIR] [--json]"},
     {"ports", RunPorts, "[--json] [--folder DIR]"},
+    {"forecast", RunForecast, "[--folder DIR] [--reserve PERCENT] [--window DAYS] [--outdoor FILE] [--json]"},
 };
 
 void PrintUsage() {

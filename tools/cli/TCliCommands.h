@@ -17,6 +17,8 @@ int RunHistory(const QStringList& Arguments);
 // The device link: a download from the monitor, and the port discovery's view.
 int RunDownload(const QStringList& Arguments);
 int RunPorts(const QStringList& Arguments);
+// The oil outlook: deliveries, daily use, empty and reorder dates, use by month.
+int RunForecast(const QStringList& Arguments);
 
 // Writes "tolvik-zelmo-cli: Message" to stderr and returns 2.
 int UsageError(const QString& Message);
