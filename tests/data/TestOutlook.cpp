@@ -40,7 +40,9 @@ struct TUseCase {
     int Deliveries;
 };
 
-void PrintTo(const TUseCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const TUseCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class OutlookUse : public ::testing::TestWithParam<TUseCase> {};
 
@@ -129,7 +131,9 @@ struct TFewCase {
     std::vector<TStep> Steps;
 };
 
-void PrintTo(const TFewCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const TFewCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class OutlookTooFew : public ::testing::TestWithParam<TFewCase> {};
 
@@ -153,6 +157,13 @@ INSTANTIATE_TEST_SUITE_P(Histories, OutlookTooFew,
                          [](const ::testing::TestParamInfo<TFewCase>& Info) {
                              return std::to_string(Info.index);
                          });
+
+TEST(Outlook, AlmostNoUseKeepsTheDatesOnTheCalendar) {
+    const TOutlook O(History(Start, 2000, SteadyFall(40, 1e-9)), Tank, 50);
+    ASSERT_TRUE(O.EmptyDate().has_value());
+    EXPECT_TRUE(O.EmptyDate()->isValid());
+    EXPECT_TRUE(O.ReorderDate()->isValid());
+}
 
 TEST(Outlook, NoReadingsAtAll) {
     const TOutlook O({}, Tank, 50);

@@ -131,6 +131,15 @@ TEST_F(OutlookPanel, DeliveriesCopyAndSaveAsCsv) {
     // Cancelled: nothing written, no message.
     Dialog->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
     EXPECT_TRUE(Messages.Messages.isEmpty());
+
+    // A folder that is not there: a clear message and no file.
+    const QString Nowhere = Dir.filePath(QStringLiteral("missing/deliveries.csv"));
+    FileDialogs.Answers.push_back({Nowhere, 0});
+    EXPECT_FALSE(Dialog->SaveTable());
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(Nowhere));
+    EXPECT_FALSE(QFile::exists(Nowhere));
     Dialog->close();
 }
 
