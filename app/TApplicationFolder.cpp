@@ -26,3 +26,7 @@ QString DataFolder() {
 void SetApplicationFolder(const QString& Value) {
     Folder() = ApplicationFolderText(Value, SystemPathsUseBackslashes);
 }
+
+QString ConfigFileName() { return Folder() + QStringLiteral("config.ini"); }
+
+QString OutdoorFileName() { return Folder() + QStringLiteral("outdoor.csv"); }

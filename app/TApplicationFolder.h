@@ -16,3 +16,8 @@ void SetApplicationFolder(const QString& Folder);
 QString WithTrailingSeparator(const QString& Folder, bool WindowsStyle = SystemPathsUseBackslashes);
 // ApplicationFolder for a folder text in the given style.
 QString ApplicationFolderText(const QString& Folder, bool WindowsStyle);
+
+// Files kept beside the program: the port and outlook settings, and the imported
+// outdoor temperatures.
+QString ConfigFileName();
+QString OutdoorFileName();

@@ -6,6 +6,7 @@ namespace {
 class TCancellingFileDialogSink : public TFileDialogSink {
 public:
     std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest&) override { return std::nullopt; }
+    std::optional<QString> AskOpenFileName(const TOpenFileRequest&) override { return std::nullopt; }
 };
 
 TFileDialogSink* InstalledSink = nullptr;

@@ -20,6 +20,13 @@ struct TSaveFileAnswer {
     int FilterIndex = 0;
 };
 
+// What an open dialog asks: the title, the filters, the filter chosen at first.
+struct TOpenFileRequest {
+    QString Title;
+    QStringList Filters;
+    int FilterIndex = 0;
+};
+
 // Every file dialog of the program goes through one sink, as message boxes do: the
 // window installs one that shows a real dialog, tests install one that answers.
 class TFileDialogSink {
@@ -27,6 +34,8 @@ public:
     virtual ~TFileDialogSink() = default;
     // Nothing when the user cancelled.
     virtual std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest& Request) = 0;
+    // The path of an existing file; nothing when the user cancelled.
+    virtual std::optional<QString> AskOpenFileName(const TOpenFileRequest& Request) = 0;
 };
 
 // Installs a sink (not owned); nullptr restores the default, which always cancels.
@@ -35,4 +44,8 @@ TFileDialogSink& FileDialogSink();
 
 inline std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest& Request) {
     return FileDialogSink().AskSaveFileName(Request);
+}
+
+inline std::optional<QString> AskOpenFileName(const TOpenFileRequest& Request) {
+    return FileDialogSink().AskOpenFileName(Request);
 }

@@ -6,4 +6,5 @@
 class TGuiFileDialogSink : public TFileDialogSink {
 public:
     std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest& Request) override;
+    std::optional<QString> AskOpenFileName(const TOpenFileRequest& Request) override;
 };

@@ -6,6 +6,8 @@
 #include "data/TBrand.h"
 #include "data/TChartReadings.h"
 #include "data/TDownloadHistory.h"
+#include "data/TOutlookReadings.h"
+#include "data/TOutlookSettings.h"
 #include "data/TLoadedHistory.h"
 #include "device/TMonitorState.h"
 #include "ui/TBanner.h"
@@ -20,6 +22,7 @@
 #include "ui/pages/TBrandPage.h"
 #include "ui/pages/TNewsPage.h"
 #include "ui/pages/TNewsView.h"
+#include "ui/pages/TOutlookPanel.h"
 #include "ui/pages/TSettingsPage.h"
 
 #include <QAction>
@@ -104,6 +107,12 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     FChartReadings = std::make_unique<TDayCollectionReadings>(DownloadHistory().Days());
     FChartPage = new TChartPage(*FChartReadings, ShownValues(), *this);
     FChartPage->setObjectName(QStringLiteral("tabChart"));
+    FOutlookSettings = new TOutlookSettings;
+    FOutlookSettings->setParent(this);
+    FOutlookSettings->Load(ConfigFileName());
+    FOutlookPanel = new TOutlookPanel(*FOutlookSettings, {ConfigFileName(), OutdoorFileName()});
+    FChartPage->SetSidePanel(FOutlookPanel);
+    connect(FOutlookPanel, &TOutlookPanel::DeliveryDatesChanged, FChartPage, &TChartPage::SetMarkedDays);
     FSettingsPage = new TSettingsPage(*FActions->actFirmware);
     FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
     FLoadDataPage = new TLoadDataPage([] { return DownloadHistory().LoadDataInfo(DataFolder()); });
@@ -151,6 +160,7 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     LoadAll();                              // 10
     FChartPage->InitialDateSetup();         // 11
     FChartPage->UpdateChart();              // 12
+    ShowOutlook();
     FBrandPage->LoadCustomisations();       // 13
     if (Mode.Custom)                        // 14
         PagesMain->setCurrentWidget(FBrandPage);
@@ -254,6 +264,12 @@ TLoadedHistory TMainForm::RebuildHistory() {
     return History;
 }
 
+void TMainForm::ShowOutlook() {
+    const TShownValues& Shown = ShownValues();
+    FOutlookPanel->SetHistory(OutlookReadings(DownloadHistory().Days()), Shown.ShownTankVolume, Shown.ShownFuelCost,
+                              Shown.ShownCurrencySymbol);
+}
+
 // Applies the list as the user sees it: a file added meanwhile joins at the next visit.
 void TMainForm::btnLoadApplyClick() {
     const TLoadedHistory History = RebuildHistory();
@@ -263,6 +279,7 @@ void TMainForm::btnLoadApplyClick() {
         FChartPage->InitialDateSetup();
         FChartPage->UpdateChart();
     }
+    ShowOutlook();
     AddStatusLine(LoadedHistoryText(History));
 }
 

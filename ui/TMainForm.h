@@ -15,6 +15,8 @@ class QToolButton;
 class TBanner;
 class TBrandPage;
 class TNewsPage;
+class TOutlookPanel;
+class TOutlookSettings;
 class TNewsView;
 class TChartPage;
 class TDayCollectionReadings;
@@ -81,6 +83,7 @@ private:
     void ShowPage(TImageButton* Image, QWidget* Page);
     void ShowDebugPage();
     TLoadedHistory RebuildHistory();
+    void ShowOutlook();
 
 
     TBanner* FBanner = nullptr;
@@ -88,6 +91,8 @@ private:
     TNewsPage* FNewsPage = nullptr;
     std::unique_ptr<TDayCollectionReadings> FChartReadings;
     TChartPage* FChartPage = nullptr;
+    TOutlookSettings* FOutlookSettings = nullptr;
+    TOutlookPanel* FOutlookPanel = nullptr;
     TSettingsPage* FSettingsPage = nullptr;
     TDownloadPage* FDownloadPage = nullptr;
     TLoadDataPage* FLoadDataPage = nullptr;

@@ -37,8 +37,8 @@ public:
     std::deque<TMessageAnswer> Answers;
 };
 
-// Records every save dialog and answers it with a queued path (nothing queued:
-// cancelled). Installed for the lifetime of the object.
+// Records every save and open dialog and answers it with a queued path (nothing
+// queued: cancelled). Installed for the lifetime of the object.
 class TRecordingFileDialogSink : public TFileDialogSink {
 public:
     TRecordingFileDialogSink() { SetFileDialogSink(this); }
@@ -51,8 +51,18 @@ public:
         Answers.pop_front();
         return A;
     }
+    std::optional<QString> AskOpenFileName(const TOpenFileRequest& Request) override {
+        OpenRequests.append(Request);
+        if (OpenAnswers.empty())
+            return std::nullopt;
+        const QString A = OpenAnswers.front();
+        OpenAnswers.pop_front();
+        return A;
+    }
     QList<TSaveFileRequest> Requests;
     std::deque<TSaveFileAnswer> Answers;
+    QList<TOpenFileRequest> OpenRequests;
+    std::deque<QString> OpenAnswers;
 };
 
 // Fixes the program clock for the lifetime of the object.

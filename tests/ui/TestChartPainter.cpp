@@ -116,6 +116,16 @@ TEST(ChartPainter, TenYearsBecomeAdjacentColumns) {
                 G.Left.ToPixel(1199), 1);
 }
 
+TEST(ChartPainter, MarkedDaysGetAPointerAboveTheirDayOnly) {
+    TChartModel M = TenDays();
+    M.MarkedDays = {First + 3, First + 40}; // the second lies outside the range
+    const QImage Image = RenderChart(M, Size);
+    const TChartGeometry G = TChartPainter(M).Layout(Image.rect());
+    const double X = G.Days.ToPixel(double(First + 3));
+    EXPECT_EQ(At(Image, X, G.Front.top() + 3), MarkColour.rgb());
+    EXPECT_NE(At(Image, G.Days.ToPixel(double(First + 6)), G.Front.top() + 3), MarkColour.rgb());
+}
+
 TEST(ChartScale, RoundSteps) {
     const struct {
         double Span;

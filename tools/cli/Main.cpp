@@ -25,6 +25,7 @@ const TCliCommand Commands[] = {
      "--output FILE.png|FILE.bmp [--folder DIR] [--from YYYY-MM-DD --to YYYY-MM-DD] [--view "
      "litres|value|co2] "
      "[--size WxH]"},
+    {"forecast", RunForecast, "[--folder DIR] [--reserve PERCENT] [--window DAYS] [--outdoor FILE] [--json]"},
 };
 
 void PrintUsage() {

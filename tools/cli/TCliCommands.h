@@ -22,6 +22,8 @@ int RunExport(const QStringList& Arguments);
 // The chart's statistics and its picture (the latter needs a QGuiApplication).
 int RunStats(const QStringList& Arguments);
 int RunChart(const QStringList& Arguments);
+// The oil outlook: deliveries, daily use, empty and reorder dates, use by month.
+int RunForecast(const QStringList& Arguments);
 
 // Writes "tolvik-zelmo-cli: Message" to stderr and returns 2.
 int UsageError(const QString& Message);

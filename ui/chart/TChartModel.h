@@ -18,6 +18,7 @@ struct TChartModel {
     QString CurrencySymbol = QStringLiteral("\u00A3");
     TDayRange Range;
     std::vector<TChartPoint> Points; // series 0 draws Value, series 1 TempC
+    std::vector<qint64> MarkedDays;  // deliveries, marked above their day
     QString Series0Title = QStringLiteral("Heating Oil");
     QString Series1Title = RightAxisTitle;
     TLeftAxisSetup LeftAxis = InitialLeftAxis(TShownValues());
@@ -35,6 +36,7 @@ inline const QColor Series0Colour(40, 104, 176);
 inline const QColor Series1Colour(Qt::red);
 inline const QColor GridBandColour(233, 233, 233);
 inline const QColor AxisLineColour(64, 64, 64);
+inline const QColor MarkColour(230, 140, 20);
 
 // The 3D depth steps of the two depth buttons.
 int DeeperView(int DepthPercent);    // +2 while at most 90

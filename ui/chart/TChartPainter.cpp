@@ -35,6 +35,7 @@ TChartGeometry TChartPainter::Paint(QPainter& P, const QRect& Bounds) const {
             PaintColumns(P, G);
         else
             PaintBars(P, G);
+        PaintMarks(P, G);
     }
     PaintAxes(P, G);
     PaintLegend(P, G);
@@ -182,6 +183,22 @@ void TChartPainter::PaintColumns(QPainter& P, const TChartGeometry& G) const {
             C = E;
         }
     }
+}
+
+// A small pointer at the top of the chart above each marked day (a delivery).
+void TChartPainter::PaintMarks(QPainter& P, const TChartGeometry& G) const {
+    P.save();
+    P.setRenderHint(QPainter::Antialiasing, true);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Ink(MarkColour));
+    const double Top = G.Front.top() + 1;
+    for (const qint64 Day : FModel.MarkedDays) {
+        if (Day < FModel.Range.First || Day > FModel.Range.Last)
+            continue;
+        const double X = G.Days.ToPixel(double(Day));
+        P.drawPolygon(QPolygonF({QPointF(X - 6, Top), QPointF(X + 6, Top), QPointF(X, Top + 10)}));
+    }
+    P.restore();
 }
 
 void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {

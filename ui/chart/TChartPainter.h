@@ -24,6 +24,7 @@ private:
     void PaintBars(QPainter& P, const TChartGeometry& G) const;
     void PaintColumns(QPainter& P, const TChartGeometry& G) const;
     void PaintLegend(QPainter& P, const TChartGeometry& G) const;
+    void PaintMarks(QPainter& P, const TChartGeometry& G) const;
     void PaintTitleAndFooter(QPainter& P, const TChartGeometry& G) const;
     int VisibleSeries() const;
 

@@ -54,7 +54,11 @@ TChartPage::TChartPage(const TChartReadings& Readings, const TShownValues& Shown
     Chart1->EditModel().LeftAxis = InitialLeftAxis(Shown);
     Layout->addWidget(Panel1);
     Layout->addWidget(TeeCommander1);
-    Layout->addWidget(Chart1, 1);
+    FChartRow = new QHBoxLayout;
+    FChartRow->setContentsMargins(0, 0, 0, 0);
+    FChartRow->setSpacing(0);
+    FChartRow->addWidget(Chart1, 1);
+    Layout->addLayout(FChartRow, 1);
     connect(Chart1, &TChartWidget::RangeDragged, this, &TChartPage::SetRange);
 }
 
@@ -176,6 +180,19 @@ void TChartPage::SetLeftAxisFromTankVolume(int TankVolume) {
     Axis.Automatic = false;
     Axis.Maximum = std::max(0, TankVolume);
     Axis.Minimum = 0;
+}
+
+void TChartPage::SetMarkedDays(const QList<QDate>& Days) {
+    std::vector<qint64> Marked;
+    Marked.reserve(size_t(Days.size()));
+    for (const QDate& Day : Days)
+        Marked.push_back(qint64(DateTimeFromCalendar(Day)));
+    Chart1->EditModel().MarkedDays = std::move(Marked);
+}
+
+void TChartPage::SetSidePanel(QWidget* Panel) {
+    Panel->setParent(this);
+    FChartRow->addWidget(Panel);
 }
 
 void TChartPage::ClearChart() {

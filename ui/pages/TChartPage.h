@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
+
 #include "data/TChartStatistics.h"
 
 #include <QWidget>
@@ -8,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QRadioButton;
 class QToolButton;
@@ -32,6 +36,10 @@ public:
     void UpdateChart();
     // A shown download's tank volume: the left axis fixed from 0 to it.
     void SetLeftAxisFromTankVolume(int TankVolume);
+    // Days marked above their bars (the deliveries the outlook found).
+    void SetMarkedDays(const QList<QDate>& Days);
+    // A panel beside the chart, at its right (the outlook).
+    void SetSidePanel(QWidget* Panel);
     // The history became empty: no bars, no footer, no span.
     void ClearChart();
 
@@ -75,6 +83,7 @@ private:
     void CreateCommander();
     void SetPickers(TDateTime Start, TDateTime End);
 
+    QHBoxLayout* FChartRow = nullptr;
     const TChartReadings& FReadings;
     const TShownValues& FShown;
     TStatusPanels& FPanels;

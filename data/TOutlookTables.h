@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/TOutlook.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// A table as the outlook's dialogs, their files and the command-line tool show it.
+struct TOutlookTable {
+    QStringList Header;
+    QList<QStringList> Rows;
+};
+
+// Date, before, after, delivered, price, cost: one row per delivery.
+TOutlookTable DeliveriesTable(const TOutlook& Outlook, const QString& CurrencySymbol);
+// Month, net use, spend, and degree days when an outdoor series was given.
+TOutlookTable MonthsTable(const TOutlook& Outlook, const QString& CurrencySymbol);
+
+// Comma-delimited lines with CR LF, Windows-1252; fields holding a comma, a quote or a
+// line break are quoted.
+QByteArray TableCsv(const TOutlookTable& Table);
+// Tab-delimited lines for the clipboard.
+QString TableClipboardText(const TOutlookTable& Table);
+
+// The outlook's sentences, as the panel shows them; empty when they do not apply.
+struct TOutlookLines {
+    QString OilNow;       // "1234 litres (49 % of the tank)"
+    QString ReadingDate;  // "Reading of 3 March 2026"
+    QString DailyUse;     // "Net use 12.3 litres a day over 28 days (...)"
+    QString Empty;        // "Empty around 15 June 2026"
+    QString Order;        // "Order by 20 May 2026 to keep 25 % in reserve" or "Order now"
+    QString LastDelivery; // "Last delivery: 500 litres on 12 January 2026"
+    QString Stale;        // "Based on readings up to ...: download to update"
+};
+
+// Readings older than this many days before today get the warning.
+constexpr int OutlookStaleDays = 14;
+
+TOutlookLines OutlookLines(const TOutlook& Outlook, const QDate& Today, const QLocale& Locale = QLocale());

@@ -1,0 +1,161 @@
+#include "TDataFixtures.h"
+#include "data/TCompressedLines.h"
+#include "support/TProgramRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+TProgramRun RunCli(const QStringList& Arguments) {
+    return RunProgram(QStringLiteral(TOLVIK_CLI_PATH), Arguments);
+}
+
+// An upright tank 200 cm high holding 2000 litres: 10 litres a centimetre above the 8 cm
+// unusable bottom, so a level of M millimetres holds 1920 - M litres. Price 50.
+QStringList TankBytes() {
+    QStringList Bytes = SettingsBlock({{14, 1}, {17, 1}, {18, 1}}, 5000);
+    SetWord(Bytes, 6, 200);
+    SetWord(Bytes, 8, 100);
+    SetWord(Bytes, 10, 100);
+    SetWord(Bytes, 12, 2000);
+    SetWord(Bytes, 22, 50);
+    return Bytes;
+}
+
+const QDate HistoryStart(2026, 1, 6);
+
+// The litres on a day of the made-up history: 1200 on 6 January, 10 used a day, and a
+// fill of 1000 litres on 21 February.
+double LitresOn(const QDate& Date) {
+    const qint64 K = HistoryStart.daysTo(Date);
+    return 1200 - 10.0 * K + (Date >= QDate(2026, 2, 21) ? 1000 : 0);
+}
+
+// A download taken at 09:00 on Day holding the Count days before it.
+void SaveDownload(const QString& Folder, const QDate& Day, int Count) {
+    QStringList Bytes = TankBytes();
+    for (int D = 1; D <= Count; ++D) {
+        const int Millimetres = static_cast<int>(1920 - LitresOn(Day.addDays(-D)));
+        SetReading(Bytes, D, 100, Millimetres >> 8, Millimetres & 255);
+    }
+    QDir().mkpath(Folder + QStringLiteral("/data"));
+    ASSERT_TRUE(SaveCompressedLines(Bytes, Folder + QStringLiteral("/data/b") +
+                                               Day.toString(QStringLiteral("yyyyMMdd")) +
+                                               QStringLiteral("0900.dat")));
+}
+
+class CliForecast : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        // 6 January to 14 February, and 3 February to 4 March: February is in both.
+        SaveDownload(Dir.path(), QDate(2026, 2, 15), 40);
+        SaveDownload(Dir.path(), QDate(2026, 3, 5), 30);
+    }
+    QJsonObject Json(const QStringList& More = {}) {
+        const TProgramRun R = RunCli(QStringList{QStringLiteral("forecast"), QStringLiteral("--json"),
+                                                 QStringLiteral("--folder"), Dir.path()} +
+                                     More);
+        EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+        return QJsonDocument::fromJson(R.Out).object();
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(CliForecast, JsonOverTwoDownloads) {
+    const QJsonObject J = Json();
+    EXPECT_EQ(J[u"lastReading"][u"date"].toString(), QStringLiteral("2026-03-04"));
+    EXPECT_DOUBLE_EQ(J[u"lastReading"][u"litres"].toDouble(), 1630);
+    EXPECT_DOUBLE_EQ(J[u"tankVolume"].toDouble(), 2000);
+    EXPECT_EQ(J[u"window"][u"first"].toString(), QStringLiteral("2026-02-02"));
+    EXPECT_EQ(J[u"window"][u"last"].toString(), QStringLiteral("2026-03-04"));
+    const double Daily = 290 / 30.0;
+    EXPECT_NEAR(J[u"dailyUse"].toDouble(), Daily, 1e-9);
+    EXPECT_EQ(J[u"daysUntilEmpty"].toInt(), 168);
+    EXPECT_EQ(J[u"emptyDate"].toString(), QDate(2026, 3, 4).addDays(168).toString(Qt::ISODate));
+    EXPECT_DOUBLE_EQ(J[u"reserveLitres"].toDouble(), 500);
+    EXPECT_EQ(J[u"reorderDate"].toString(), QDate(2026, 3, 4).addDays(116).toString(Qt::ISODate));
+
+    const QJsonArray Deliveries = J[u"deliveries"].toArray();
+    ASSERT_EQ(Deliveries.size(), 1);
+    EXPECT_EQ(Deliveries[0][u"date"].toString(), QStringLiteral("2026-02-21"));
+    EXPECT_DOUBLE_EQ(Deliveries[0][u"before"].toDouble(), 750);
+    EXPECT_DOUBLE_EQ(Deliveries[0][u"after"].toDouble(), 1740);
+    EXPECT_NEAR(Deliveries[0][u"litres"].toDouble(), 990 + Daily, 1e-9);
+    EXPECT_NEAR(Deliveries[0][u"cost"].toDouble(), (990 + Daily) * 0.5, 1e-9);
+
+    // February lies in both downloads and counts once: 27 days of 10, the fill day none.
+    const QJsonArray Months = J[u"months"].toArray();
+    ASSERT_EQ(Months.size(), 3);
+    EXPECT_EQ(Months[1][u"month"].toString(), QStringLiteral("2026-02"));
+    EXPECT_DOUBLE_EQ(Months[0][u"used"].toDouble(), 250);
+    EXPECT_DOUBLE_EQ(Months[1][u"used"].toDouble(), 270);
+    EXPECT_DOUBLE_EQ(Months[1][u"spend"].toDouble(), 135);
+    EXPECT_DOUBLE_EQ(Months[2][u"used"].toDouble(), 40);
+    EXPECT_FALSE(Months[1].toObject().contains(u"degreeDays"));
+    EXPECT_FALSE(J.contains(u"degreeDays"));
+}
+
+TEST_F(CliForecast, ChoicesAndOutdoorSeries) {
+    const QString Outdoor = Dir.filePath(QStringLiteral("temps.csv"));
+    QFile File(Outdoor);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("date,mean\n2026-03-01,5.5\n2026-03-02,20\n2026-03-03,oops\n2026-03-04,0\n");
+    File.close();
+    const TProgramRun R =
+        RunCli({QStringLiteral("forecast"), QStringLiteral("--json"), QStringLiteral("--folder"), Dir.path(),
+                QStringLiteral("--outdoor"), Outdoor, QStringLiteral("--reserve"), QStringLiteral("90"),
+                QStringLiteral("--window"), QStringLiteral("7")});
+    ASSERT_EQ(R.ExitCode, 0);
+    EXPECT_TRUE(R.Err.contains("Line 4")) << R.Err.toStdString();
+    const QJsonObject J = QJsonDocument::fromJson(R.Out).object();
+    EXPECT_EQ(J[u"window"][u"first"].toString(), QStringLiteral("2026-02-25"));
+    EXPECT_NEAR(J[u"dailyUse"].toDouble(), 10, 1e-9);
+    EXPECT_DOUBLE_EQ(J[u"reserveLitres"].toDouble(), 1800);
+    EXPECT_EQ(J[u"reorderDate"].toString(), QStringLiteral("2026-03-04")); // reserve already reached
+    EXPECT_DOUBLE_EQ(J[u"degreeDays"][u"base"].toDouble(), 15.5);
+    EXPECT_DOUBLE_EQ(J[u"degreeDays"][u"total"].toDouble(), 10 + 15.5);
+    EXPECT_NEAR(J[u"degreeDays"][u"litresPerDegreeDay"].toDouble(), 70 / 25.5, 1e-9);
+    EXPECT_DOUBLE_EQ(J[u"months"].toArray().last()[u"degreeDays"].toDouble(), 25.5);
+
+    // The series the program imported is used when no file is given.
+    ASSERT_TRUE(QFile::copy(Outdoor, Dir.filePath(QStringLiteral("outdoor.csv"))));
+    EXPECT_DOUBLE_EQ(Json()[u"degreeDays"][u"total"].toDouble(), 25.5);
+}
+
+TEST_F(CliForecast, TextSummary) {
+    const TProgramRun R = RunCli({QStringLiteral("forecast"), QStringLiteral("--folder"), Dir.path()});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+    const QString Text = QString::fromUtf8(R.Out);
+    EXPECT_TRUE(
+        Text.contains(QStringLiteral("Oil now: 1630 litres (82 % of the tank)\nReading of 4 March 2026\n")))
+        << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("Empty around ")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("Last delivery: 1000 litres on 21 February 2026")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("2026-02\t270\t")));
+}
+
+TEST(CliForecastUsage, NoReadingsAndBadUsage) {
+    QTemporaryDir Empty;
+    const TProgramRun None = RunCli({QStringLiteral("forecast"), QStringLiteral("--folder"), Empty.path()});
+    EXPECT_EQ(None.ExitCode, 1);
+    EXPECT_TRUE(None.Err.contains("no readings"));
+    for (const QStringList& Bad :
+         {QStringList{QStringLiteral("--window"), QStringLiteral("0")},
+          QStringList{QStringLiteral("--reserve"), QStringLiteral("x")},
+          QStringList{QStringLiteral("--window")}, QStringList{QStringLiteral("--bogus")},
+          QStringList{QStringLiteral("file")}}) {
+        const TProgramRun R =
+            RunCli(QStringList{QStringLiteral("forecast"), QStringLiteral("--folder"), Empty.path()} + Bad);
+        EXPECT_EQ(R.ExitCode, 2) << Bad.join(u' ').toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "data/TOutlook.h"
+#include "data/TOutlookSettings.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QSpinBox;
+class TOutlookTableDialog;
+struct TOutlookTable;
+
+// Where the panel keeps what it is given: the choices' file and the imported outdoor
+// temperatures' file.
+struct TOutlookFiles {
+    QString ConfigFile;
+    QString OutdoorFile;
+};
+
+// The "Outlook" panel beside the chart: the oil now, the daily use, when the tank runs
+// empty and when to order, the last delivery, and the deliveries and use by month on
+// demand. The choices are set here and kept through the settings object.
+class TOutlookPanel : public QFrame {
+    Q_OBJECT
+public:
+    TOutlookPanel(TOutlookSettings& Settings, const TOutlookFiles& Files, QWidget* Parent = nullptr);
+    ~TOutlookPanel() override;
+
+    // Call after the history was (re)built: the readings in date order, and the shown
+    // tank volume, fuel cost and currency symbol.
+    void SetHistory(std::vector<TOutlookReading> Readings, double TankVolume, double FuelCost,
+                    const QString& CurrencySymbol);
+
+    const TOutlook& Outlook() const { return *FOutlook; }
+    QList<QDate> DeliveryDates() const { return FOutlook->DeliveryDates(); }
+
+    // What the buttons do; the dialogs open without blocking and close themselves.
+    TOutlookTableDialog* ShowDeliveries();
+    TOutlookTableDialog* ShowMonths();
+    void ImportOutdoorTemperatures();
+
+signals:
+    // The chart marks these days; sent whenever they change.
+    void DeliveryDatesChanged(const QList<QDate>& Dates);
+
+private:
+    void Rebuild();
+    void ShowLines();
+    TOutlookTableDialog* ShowTable(const QString& Title, const TOutlookTable& Table, const QString& FileName);
+
+    TOutlookSettings& FSettings;
+    TOutlookFiles FFiles;
+    std::vector<TOutlookReading> FReadings;
+    double FTankVolume = 0;
+    double FFuelCost = 0;
+    QString FCurrencySymbol;
+    TOutdoorSeries FOutdoor;
+    bool FHasOutdoor = false;
+    std::unique_ptr<TOutlook> FOutlook;
+    QPointer<TOutlookTableDialog> FDialog;
+
+    QLabel* lblOilNow = nullptr;
+    QProgressBar* barTank = nullptr;
+    QLabel* lblOilDate = nullptr;
+    QLabel* lblDailyUse = nullptr;
+    QLabel* lblEmpty = nullptr;
+    QLabel* lblOrder = nullptr;
+    QLabel* lblLastDelivery = nullptr;
+    QLabel* lblDegreeDays = nullptr;
+    QLabel* lblStale = nullptr;
+    QSpinBox* edReserve = nullptr;
+    QSpinBox* edWindow = nullptr;
+};
