@@ -3,6 +3,7 @@
 #include "app/TApplicationFolder.h"
 #include "data/TCompressedLines.h"
 #include "data/TDayCollection.h"
+#include "data/TDownloadHistory.h"
 #include "data/TSettingsSummary.h"
 #include "device/TMonitorState.h"
 #include "support/TFakeNewsView.h"

@@ -7,6 +7,7 @@
 #include "data/TBrand.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QTimer>
 #include <QLabel>
@@ -319,4 +320,96 @@ TEST_F(TMainFormTest, TheConnectionLineFollowsADiscoveryOnce) {
     EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
     EXPECT_FALSE(Find<QWidget>("pnlFirmware")->isHidden());
     EXPECT_EQ(DebugLog().Lines().size(), Before + 1);
+}
+
+namespace {
+
+// The day keys of the history, each with the file its reading came from.
+QStringList HistoryDays() {
+    QStringList Days;
+    for (const TDayEntry& E : DownloadHistory().Days().Entries())
+        Days << E.Key + u'@' + QFileInfo(E.Source).fileName();
+    return Days;
+}
+
+} // namespace
+
+TEST_F(TMainFormTest, ApplyRebuildsTheHistoryFromTheTickedDownloads) {
+    TDemoSettings Euro;
+    Euro.Currency = 2;
+    TDemoSettings Dollar;
+    Dollar.Currency = 0;
+    Dollar.Volume = 2500;
+    StoreDownload(QStringLiteral("b201001051430.dat"), Euro);
+    StoreDownload(QStringLiteral("b201001061430.dat"), TDemoSettings()); // two days shared with the first
+    StoreDownload(QStringLiteral("b201003051430.dat"), Dollar);
+    TMainForm& W = Start();
+    const QStringList All = HistoryDays();
+    ASSERT_EQ(All.size(), 7);
+
+    W.actLoadDataExecute();
+    auto* List = Find<QListWidget>("chkLoadList");
+    Find<QRadioButton>("rbLoadSelect")->click();
+    List->item(0)->setCheckState(Qt::Unchecked);
+    W.actSettingsExecute(); // the ticks survive a visit elsewhere
+    W.actLoadDataExecute();
+    EXPECT_EQ(List->item(0)->checkState(), Qt::Unchecked);
+    Find<QToolButton>("btnLoadApply")->click();
+
+    // The first file's own day is gone; the days it shared now come from the second.
+    const QStringList Kept = HistoryDays();
+    ASSERT_EQ(Kept.size(), 6);
+    EXPECT_FALSE(Kept.contains(All[0]));
+    EXPECT_TRUE(Kept[0].endsWith(QStringLiteral("@b201001061430.dat")));
+    EXPECT_TRUE(Kept[1].endsWith(QStringLiteral("@b201001061430.dat")));
+    EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 28);
+    EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("$"));
+    EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: Loaded 2 of 3 downloads"));
+    EXPECT_FALSE(W.StatusPanelText(2).isEmpty());
+
+    // Ticking it again restores the first history exactly.
+    List->item(0)->setCheckState(Qt::Checked);
+    Find<QToolButton>("btnLoadApply")->click();
+    EXPECT_EQ(HistoryDays(), All);
+}
+
+TEST_F(TMainFormTest, ApplyWithNothingTickedEmptiesTheHistoryAndTheChart) {
+    StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+    TMainForm& W = Start();
+    ASSERT_FALSE(W.StatusPanelText(2).isEmpty());
+    W.actLoadDataExecute();
+    Find<QRadioButton>("rbLoadSelect")->click();
+    Find<QListWidget>("chkLoadList")->item(0)->setCheckState(Qt::Unchecked);
+    Find<QToolButton>("btnLoadApply")->click();
+
+    EXPECT_TRUE(DownloadHistory().Days().IsEmpty());
+    EXPECT_TRUE(Find<QPlainTextEdit>("memSettings")->toPlainText().isEmpty());
+    EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("£"));
+    EXPECT_EQ(ShownValues().ShownTankVolume, 0);
+    EXPECT_TRUE(W.StatusPanelText(2).isEmpty());
+    EXPECT_TRUE(W.ChartPage()->CurrentChart()->Model().Points.empty());
+    EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: Loaded 0 of 1 downloads"));
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+}
+
+TEST_F(TMainFormTest, ADownloadStoredWhileRunningArrivesTickedAndJoinsOnApply) {
+    StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+    TMainForm& W = Start();
+    W.actLoadDataExecute();
+    Find<QRadioButton>("rbLoadSelect")->click();
+    auto* List = Find<QListWidget>("chkLoadList");
+    List->item(0)->setCheckState(Qt::Unchecked);
+
+    StoreDownload(QStringLiteral("b201003051430.dat"), TDemoSettings());
+    EXPECT_EQ(List->count(), 1); // not before the next visit
+    W.actNewsExecute();
+    W.actLoadDataExecute();
+    ASSERT_EQ(List->count(), 2);
+    EXPECT_EQ(List->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(List->item(1)->checkState(), Qt::Checked);
+    Find<QToolButton>("btnLoadApply")->click();
+    const QStringList Days = HistoryDays();
+    ASSERT_EQ(Days.size(), 3);
+    for (const QString& Day : Days)
+        EXPECT_TRUE(Day.endsWith(QStringLiteral("@b201003051430.dat"))) << Day.toStdString();
 }
