@@ -4,13 +4,14 @@
 
 #include <QScrollBar>
 
-TLogMemo::TLogMemo(const TLineLog& Log, QWidget* Parent) : QPlainTextEdit(Parent) {
+TLogMemo::TLogMemo(const TLineLog& Log, QWidget* Parent) : QPlainTextEdit(Parent), FMaxLines(Log.MaxLines()) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // As many lines as the log keeps, so a long session cannot grow the memo without end.
-    setMaximumBlockCount(Log.MaxLines());
+    setMaximumBlockCount(FMaxLines);
     setPlainText(Log.Lines().join(u'\n'));
-    connect(&Log, &TLineLog::LineAdded, this, &TLogMemo::AddLine);
-    connect(&Log, &TLineLog::Cleared, this, &QPlainTextEdit::clear);
+    connect(&Log, &TLineLog::LineAdded, this, &TLogMemo::Queue);
+    connect(&Log, &TLineLog::Changed, this, &TLogMemo::Flush);
+    connect(&Log, &TLineLog::Cleared, this, &TLogMemo::Clear);
 }
 
 QStringList TLogMemo::Lines() const {
@@ -18,11 +19,29 @@ QStringList TLogMemo::Lines() const {
     return Text.isEmpty() ? QStringList() : Text.split(u'\n');
 }
 
-void TLogMemo::AddLine(const QString& Line) {
+void TLogMemo::Queue(const QString& Line) {
+    FPending.append(Line);
+    // Lines that would be trimmed at once are never laid out.
+    if (FPending.size() > 2 * FMaxLines)
+        FPending.erase(FPending.begin(), FPending.end() - FMaxLines);
+}
+
+void TLogMemo::Flush() {
+    if (FPending.isEmpty())
+        return;
+    if (FPending.size() > FMaxLines)
+        FPending.erase(FPending.begin(), FPending.end() - FMaxLines);
+    const QString Text = FPending.join(u'\n');
+    FPending.clear();
     if (document()->isEmpty())
-        setPlainText(Line);
+        setPlainText(Text);
     else
-        appendPlainText(Line);
+        appendPlainText(Text);
     // The newest line is the one the user is waiting for.
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void TLogMemo::Clear() {
+    FPending.clear();
+    clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QStringList>
 
 class TLineLog;
 
@@ -13,5 +14,12 @@ public:
     QStringList Lines() const;
 
 private:
-    void AddLine(const QString& Line);
+    void Queue(const QString& Line);
+    void Flush();
+    void Clear();
+
+    // Lines added since the log last announced a change: a long run of additions
+    // (thousands of downloads loading) reaches the memo in one append.
+    QStringList FPending;
+    int FMaxLines;
 };
