@@ -22,11 +22,13 @@ TQtSerialTransport::~TQtSerialTransport() {
 }
 
 void TQtSerialTransport::SetPortName(const QString& Name) {
+    FName = Name;
     FPort->setPortName(Name);
 }
 
+// As given: the port object shortens a device path ("/dev/pts/3" to "pts/3").
 QString TQtSerialTransport::PortName() const {
-    return FPort->portName();
+    return FName;
 }
 
 void TQtSerialTransport::ApplyLineSettings(const TLineSettings& Settings) {
@@ -43,7 +45,7 @@ void TQtSerialTransport::ApplyLineSettings(const TLineSettings& Settings) {
 void TQtSerialTransport::Open() {
     if (FPort->isOpen())
         return;
-    if (FPort->portName().isEmpty())
+    if (FName.isEmpty())
         throw ETolvikError(QStringLiteral("No serial port has been found for the Tolvik Zelmo."));
     FOpening = true;
     const bool Opened = FPort->open(QIODevice::ReadWrite);
@@ -51,9 +53,9 @@ void TQtSerialTransport::Open() {
     if (!Opened) {
         const QSerialPort::SerialPortError Error = FPort->error();
         const TOpenFailure Kind = ClassifyOpenFailure(Error, Error == QSerialPort::PermissionError &&
-                                                                 PortAccess(FPort->portName()).Denied);
+                                                                 PortAccess(FName).Denied);
         throw ESerialOpenError(QStringLiteral("The serial port %1 could not be opened: %2")
-                                   .arg(FPort->portName(), FPort->errorString()),
+                                   .arg(FName, FPort->errorString()),
                                Kind);
     }
     // Pseudo-terminals and some bridges refuse the modem lines; the port works all the same.

@@ -28,6 +28,7 @@ public:
 private:
     void PortError(QSerialPort::SerialPortError Error);
     QSerialPort* FPort;
+    QString FName;
     bool FOpening = false;
 };
 

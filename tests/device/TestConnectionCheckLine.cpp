@@ -1,5 +1,6 @@
 #include "TSimProcess.h"
 #include "device/TConnectionCheck.h"
+#include "app/ETolvikError.h"
 #include "device/TQtSerialTransport.h"
 
 #include <QEventLoop>
@@ -49,5 +50,18 @@ TEST(ConnectionCheckLine, SimulatedMonitorAnswersOrStaysSilent) {
         ASSERT_EQ(Steps.size(), 4);
         EXPECT_EQ(Steps[3].Verdict, TVerdict::Failed);
         EXPECT_TRUE(Steps[3].Detail.startsWith("No reply within 1 second.")) << Steps[3].Detail.toStdString();
+    }
+}
+
+TEST(QtSerialTransport, AFailedOpenNamesTheDevicePathAsGiven) {
+    TQtSerialTransport Port;
+    Port.SetPortName(QStringLiteral("/dev/pts/no-such-terminal"));
+    EXPECT_EQ(Port.PortName(), QStringLiteral("/dev/pts/no-such-terminal"));
+    try {
+        Port.Open();
+        FAIL() << "a missing device opened";
+    } catch (const ETolvikError& Error) {
+        EXPECT_TRUE(Error.Message().contains(QStringLiteral("/dev/pts/no-such-terminal")))
+            << Error.Message().toStdString();
     }
 }
