@@ -159,6 +159,15 @@ TEST_F(TroubleshootingTest, StoredPortThatIsThereIsChosenWithItsSettings) {
     EXPECT_TRUE(Find<QLabel>("lblPortError")->isHidden());
 }
 
+TEST_F(TroubleshootingTest, AStoredTerminalDevicePathThatExistsIsChosen) {
+    WriteConfig("[General]\r\nPort=/dev/pts/7\r\n");
+    Catalog.TerminalPaths = {QStringLiteral("/dev/pts/7")};
+    Open();
+    EXPECT_EQ(List("cmbSerialPort")->currentText(), "/dev/pts/7");
+    EXPECT_TRUE(Find<QCheckBox>("chkForceSerial")->isChecked());
+    EXPECT_TRUE(Find<QLabel>("lblPortError")->isHidden());
+}
+
 TEST_F(TroubleshootingTest, PositionBeyondItsListSelectsNothingAndApplyStoresMinusOne) {
     WriteConfig("[General]\r\nPort=COM4\r\nBaud=9\r\nStopBits=-3\r\n");
     Open();

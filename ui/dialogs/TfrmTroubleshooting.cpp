@@ -38,10 +38,19 @@ void TfrmTroubleshooting::FormCreate() {
     PageControl1->tabBar()->setVisible(false);                                    // 1
     PageControl1->setCurrentWidget(MonitorFound() ? TabSheet2 : tabNoConnection); // 2
     PopulateSerialPorts();                                                        // 3
+    const TMemIni Config = ReadIniFile(PortSettingsFileName());
+    // A forced device path (a Linux terminal the port list does not show) counts as
+    // present when it exists, as it does for the port discovery.
+    const QString Stored = Config.ReadString(QStringLiteral("General"), QStringLiteral("Port"));
+    if (!Stored.isEmpty() && cmbSerialPort->findText(Stored, Qt::MatchFixedString) < 0 &&
+        FContext.Catalog.IsTerminalDevice(Stored)) {
+        cmbSerialPort->addItem(Stored);
+        cmbSerialPort->setCurrentIndex(-1);
+    }
     QStringList Listed;
     for (int I = 0; I < cmbSerialPort->count(); ++I)
         Listed << cmbSerialPort->itemText(I);
-    const TPortSettingsChoice Choice = InitialPortChoice(ReadIniFile(PortSettingsFileName()), Listed); // 4-6
+    const TPortSettingsChoice Choice = InitialPortChoice(Config, Listed); // 4-6
     if (!Choice.MissingPort.isEmpty()) {
         lblPortError->setText(PortErrorText(Choice.MissingPort));
         lblPortError->setVisible(true);
