@@ -56,6 +56,7 @@ public:
     // The data sets of the current history, in load order.
     std::vector<const TTolvikStream*> LoadedStreams() const;
     TDayCollection& Days() { return FDays; }
+    const TDayCollection& Days() const { return FDays; }
 
 private:
     struct TFileStamp {

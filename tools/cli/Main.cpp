@@ -1,4 +1,7 @@
 #include "app/TApplicationFolder.h"
+#include "app/TProgramLogs.h"
+#include "data/TDownloadHistory.h"
+#include "data/TLoadedHistory.h"
 #include "tools/cli/TCliCommands.h"
 
 #include <QCoreApplication>
@@ -80,6 +83,13 @@ bool ApplyFolderOption(const TCliOptions& Options, QString& Error) {
     }
     SetApplicationFolder(QFileInfo(Options.Folder).absoluteFilePath());
     return true;
+}
+
+TLoadedHistory LoadStoredHistory() {
+    StatusLog().Clear();
+    DebugLog().Clear();
+    DownloadHistory().LoadDataInfo(DataFolder());
+    return LoadHistory(DownloadHistory());
 }
 
 int main(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include "data/TChartStatistics.h"
 #include "data/TDownloadHistory.h"
 #include "data/TSettingsSummary.h"
+#include "data/TLoadedHistory.h"
 #include "tools/cli/TCliCommands.h"
 #include "ui/chart/TChartPainter.h"
 #include "ui/chart/TChartPicture.h"
@@ -121,12 +122,8 @@ int RunChartPass(const TChartOptions& O, TChartRun& Run) {
     QString Error;
     if (!ApplyFolderOption(Folder, Error))
         return UsageError(Error);
-    StatusLog().Clear();
-    DebugLog().Clear();
-    TDownloadHistory& History = DownloadHistory();
-    History.LoadDataInfo(DataFolder());
-    History.LoadAll(
-        [&](const TTolvikStream& Stream, const QString&, bool) { KeepShownValues(Run.Shown, Stream); });
+    Run.Shown = LoadStoredHistory().Shown;
+    const TDownloadHistory& History = DownloadHistory();
     const TDayCollectionReadings Readings(History.Days());
     Run.Span = SpanOfReadings(Readings);
     if (!Readings.HasReadings() || (!Run.Span && O.From.isEmpty())) {

@@ -41,5 +41,10 @@ bool ParseCliOptions(const QStringList& Arguments, bool AllowFolder, TCliOptions
 // Sets the application folder from --folder; false (with Error) when it is no folder.
 bool ApplyFolderOption(const TCliOptions& Options, QString& Error);
 
+// The stored downloads of DataFolder listed and loaded as the program loads them, into
+// DownloadHistory(), with the logs emptied first.
+struct TLoadedHistory;
+TLoadedHistory LoadStoredHistory();
+
 // Writes UTF-8 text to stdout.
 void PrintOut(const QString& Text);

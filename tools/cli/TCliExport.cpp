@@ -5,6 +5,7 @@
 #include "data/TExportLines.h"
 #include "data/TExportReadings.h"
 #include "data/TSettingsSummary.h"
+#include "data/TLoadedHistory.h"
 #include "tools/cli/TCliCommands.h"
 
 #include <QDate>
@@ -168,13 +169,8 @@ int RunExport(const QStringList& Arguments) {
     if (!ApplyFolderOption(Options.Cli, Error))
         return UsageError(Error);
 
-    StatusLog().Clear();
-    DebugLog().Clear();
-    TDownloadHistory& History = DownloadHistory();
-    History.LoadDataInfo(DataFolder());
-    TShownValues Shown;
-    History.LoadAll(
-        [&](const TTolvikStream& Stream, const QString&, bool) { KeepShownValues(Shown, Stream); });
+    const TShownValues Shown = LoadStoredHistory().Shown;
+    const TDownloadHistory& History = DownloadHistory();
     const QList<TTolvikDayRecord> Readings = ExportReadings(History.Days());
     if (Readings.isEmpty()) {
         std::fprintf(stderr, "tolvik-zelmo-cli: No data could be found to export.\n");

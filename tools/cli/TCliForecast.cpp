@@ -4,6 +4,7 @@
 #include "data/TDownloadHistory.h"
 #include "data/TOutlookTables.h"
 #include "data/TSettingsSummary.h"
+#include "data/TLoadedHistory.h"
 #include "tools/cli/TCliCommands.h"
 
 #include <QFile>
@@ -176,13 +177,8 @@ int RunForecast(const QStringList& Arguments) {
         HasOutdoor = true;
     }
 
-    StatusLog().Clear();
-    DebugLog().Clear();
-    TDownloadHistory& History = DownloadHistory();
-    History.LoadDataInfo(DataFolder());
-    TShownValues Shown;
-    History.LoadAll(
-        [&](const TTolvikStream& Stream, const QString&, bool) { KeepShownValues(Shown, Stream); });
+    const TShownValues Shown = LoadStoredHistory().Shown;
+    const TDownloadHistory& History = DownloadHistory();
     const TOutlook Outlook(OutlookReadings(History.Days()), Shown.ShownTankVolume, Shown.ShownFuelCost,
                            Forecast.Choices, HasOutdoor ? &Outdoor : nullptr);
     if (!Outlook.HasReadings()) {

@@ -2,6 +2,7 @@
 #include "app/TProgramLogs.h"
 #include "data/TDownloadHistory.h"
 #include "data/TSettingsSummary.h"
+#include "data/TLoadedHistory.h"
 #include "tools/cli/TCliCommands.h"
 #include "tools/cli/TCliOutput.h"
 
@@ -17,13 +18,10 @@ int RunHistory(const QStringList& Arguments) {
     if (!ApplyFolderOption(Options, Error))
         return UsageError(Error);
 
-    StatusLog().Clear();
-    DebugLog().Clear();
+    const TLoadedHistory Loaded = LoadStoredHistory();
+    const TShownValues& Shown = Loaded.Shown;
+    const bool AllDecoded = Loaded.AllDecoded;
     TDownloadHistory& History = DownloadHistory();
-    History.LoadDataInfo(DataFolder());
-    TShownValues Shown;
-    const bool AllDecoded = History.LoadAll(
-        [&](const TTolvikStream& Stream, const QString&, bool) { KeepShownValues(Shown, Stream); });
     const TDayCollection& Days = History.Days();
 
     if (Options.Json) {

@@ -1,4 +1,5 @@
 #include "ui/dialogs/TfrmTroubleshooting.h"
+#include "ui/TWidgetHelpers.h"
 
 #include "ui/dialogs/TCheckResultsView.h"
 
@@ -22,10 +23,6 @@ static void InitDialogImages() {
 }
 
 namespace {
-template <typename T> T* Named(T* Widget, const QString& Name) {
-    Widget->setObjectName(Name);
-    return Widget;
-}
 
 QLabel* NewLabel(QWidget* Parent, const QString& Name, const QString& Text, bool Bold = false,
                  bool Wrap = false) {
@@ -44,16 +41,6 @@ QToolButton* NewSpeedButton(QWidget* Parent, const QString& Name, const QString&
     Button->setText(Text);
     Button->setFixedSize(137, 22);
     return Button;
-}
-
-QPixmap SvgPicture(const QString& Resource, const QSize& Size, qreal Ratio) {
-    QPixmap Pixmap(Size * Ratio);
-    Pixmap.setDevicePixelRatio(Ratio);
-    Pixmap.fill(Qt::transparent);
-    QSvgRenderer Renderer(Resource);
-    QPainter Painter(&Pixmap);
-    Renderer.render(&Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
-    return Pixmap;
 }
 
 QComboBox* NewList(QWidget* Parent, const QString& Name, const QStringList& Items, int Selected) {
@@ -145,7 +132,7 @@ QWidget* TfrmTroubleshooting::CreateConnectionPage() {
     Image1 = Named(new QLabel(TabSheet2), QStringLiteral("Image1"));
     Image1->setFixedSize(235, 216);
     Image1->setPixmap(
-        SvgPicture(QStringLiteral(":/images/TroubleshootEnterKey.svg"), Image1->size(), devicePixelRatioF()));
+        SvgPixmap(QStringLiteral(":/images/TroubleshootEnterKey.svg"), Image1->size(), devicePixelRatioF()));
     Label5 =
         NewLabel(TabSheet2, QStringLiteral("Label5"),
                  QStringLiteral("Be sure to press the Enter key for a full 20 seconds. Your Tolvik Zelmo "
