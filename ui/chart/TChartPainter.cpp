@@ -236,17 +236,20 @@ void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
         }
     }
     if (FModel.HasRange) {
+        const bool Years = FModel.Range.Days() > 366;
         const double Spacing =
-            M.horizontalAdvance(DayLabel(40177 + 20)) + 12; // "19 Jan"-wide labels and a gap
+            M.horizontalAdvance(DayLabel(40177 + 20, Years)) + 12; // "19 Jan"-wide labels and a gap
         double Widest = Spacing;
         for (const char* Sample : {"30 Sep", "28 May", "31 Dec"})
-            Widest = std::max(Widest, M.horizontalAdvance(QString::fromLatin1(Sample)) + 12);
+            Widest = std::max(Widest, M.horizontalAdvance(QString::fromLatin1(Sample) +
+                                                          (Years ? QStringLiteral(" 2010") : QString())) +
+                                          12);
         for (const qint64 Day :
              DateTicks(FModel.Range.First, FModel.Range.Last, G.Days.PixelsPerUnit(), Widest)) {
             const double X = std::round(G.Days.ToPixel(double(Day)));
             P.drawLine(QPointF(X, F.bottom() + WallThickness), QPointF(X, F.bottom() + WallThickness + 3));
             P.drawText(QRectF(X - 100, F.bottom() + WallThickness + 3, 200, M.height()),
-                       Qt::AlignHCenter | Qt::AlignTop, DayLabel(Day));
+                       Qt::AlignHCenter | Qt::AlignTop, DayLabel(Day, Years));
         }
     }
     // Titles run along their axes.

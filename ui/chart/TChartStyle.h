@@ -34,8 +34,10 @@ inline QFont TitleFont() {
     return F;
 }
 
-inline QString DayLabel(qint64 Day) {
-    return FormatDateTime(DateLabelFormat, static_cast<TDateTime>(Day));
+// Over more than a year the labels carry the year, or every "1 Jan" would look alike.
+inline QString DayLabel(qint64 Day, bool WithYear = false) {
+    return FormatDateTime(WithYear ? DateLabelFormat + QStringLiteral(" yyyy") : DateLabelFormat,
+                          static_cast<TDateTime>(Day));
 }
 
 inline double Clamp(double Value, const TValueAxis& Axis) {
