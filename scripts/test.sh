@@ -18,3 +18,6 @@ echo "== Build and test with sanitizers =="
 scripts/build.sh build-asan -DTOLVIK_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 scripts/test-windows.sh
+
+echo "== Fuzz the parsers =="
+scripts/fuzz.sh 20
