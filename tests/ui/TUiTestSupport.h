@@ -9,14 +9,24 @@
 #include "support/TFakeNewsView.h"
 #include "support/TTestSupport.h"
 #include "ui/TDownloadLink.h"
+#include "ui/TImageButton.h"
 #include "ui/TMainForm.h"
-#include "data/TSettingsSummary.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+
+// The pointer passes over an image button: in, then out again.
+inline void Hover(TImageButton& Button) {
+    QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&Button, &Enter);
+    QEvent Leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&Button, &Leave);
+}
 
 // Stands in for the data module: records the Download button's requests.
 class TFakeDownload : public TDownloadLink {

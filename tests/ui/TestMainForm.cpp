@@ -38,13 +38,6 @@ QStringList DownButtons(const TMainForm& Window) {
     return Down;
 }
 
-void Hover(TImageButton& Button) {
-    QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(&Button, &Enter);
-    QEvent Leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&Button, &Leave);
-}
-
 } // namespace
 
 TEST_F(TMainFormTest, StartsOnTheNewsPageWithEveryTabHidden) {

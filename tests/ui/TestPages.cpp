@@ -26,13 +26,6 @@ template <typename T> T* Child(const QWidget& Parent, const char* Name) {
     return Parent.findChild<T*>(QString::fromLatin1(Name));
 }
 
-void Hover(TImageButton& Button) {
-    QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(&Button, &Enter);
-    QEvent Leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&Button, &Leave);
-}
-
 } // namespace
 
 TEST(Banner, KeepsTheCurrentPagesButtonDownAndReportsClicks) {
