@@ -2,24 +2,7 @@
 
 #include "app/TDateTimeText.h"
 
-#include <QHashFunctions>
 
-namespace {
-
-// Equal for lines that are equal ignoring letter case: their length and their ASCII
-// characters without case (digits, blanks, punctuation). Letters and all other
-// characters count alike, because case folding maps some of them onto each other.
-size_t CaselessKey(const QString& Line) {
-    size_t Key = qHash(Line.size());
-    for (const QChar C : Line) {
-        const char16_t U = C.unicode();
-        const bool Caseless = U < 0x80 && !((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z'));
-        Key = Key * 31 + (Caseless ? U : 0xFFFF);
-    }
-    return Key;
-}
-
-} // namespace
 
 TLineLog::TLineLog(int MaxLinesBeforeAdd, QObject* Parent)
     : QObject(Parent), FMaxLinesBeforeAdd(MaxLinesBeforeAdd) {}
@@ -47,7 +30,7 @@ TLineLogBatch::~TLineLogBatch() {
 
 void TLineLog::Trim() {
     while (FLines.size() > FMaxLinesBeforeAdd) {
-        const auto Found = FKeys.find(CaselessKey(FLines.first()));
+        const auto Found = FKeys.find(FLines.first().toCaseFolded());
         if (Found != FKeys.end() && --*Found == 0)
             FKeys.erase(Found);
         FLines.removeFirst();
@@ -56,18 +39,13 @@ void TLineLog::Trim() {
 
 void TLineLog::Append(const QString& Line) {
     FLines.append(Line);
-    ++FKeys[CaselessKey(Line)];
+    ++FKeys[Line.toCaseFolded()];
     emit LineAdded(Line);
     Notify();
 }
 
 bool TLineLog::HoldsIgnoringCase(const QString& Line) const {
-    if (!FKeys.contains(CaselessKey(Line)))
-        return false;
-    for (const QString& Existing : FLines)
-        if (Existing.compare(Line, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return FKeys.contains(Line.toCaseFolded());
 }
 
 QString TStatusLog::Stamp(const QDateTime& Now) {

@@ -41,9 +41,9 @@ private:
     bool FPending = false;
     QStringList FLines;
     int FMaxLinesBeforeAdd;
-    // How many held lines share each CaselessKey: most lines are told apart without
-    // comparing them.
-    QHash<size_t, int> FKeys;
+    // How many held lines there are of each case-folded text: a repeated line is found
+    // without going through the log.
+    QHash<QString, int> FKeys;
 };
 
 // Holds back a log's Changed signals while it lives and sends one at the end when the

@@ -49,46 +49,63 @@ TByteValues& TByteValues::operator=(const QStringList& Lines) {
 TByteValues TByteValues::FromText(const QByteArray& Text) {
     TByteValues Values;
     // The codes are gathered in room kept between files and copied once at their final
-    // size: a long history of downloads leaves no growing or shrinking behind.
+    // size: a long history of downloads leaves no growing or shrinking behind. A text
+    // has at most one line more than it has bytes.
     thread_local std::vector<std::uint16_t> Codes;
-    Codes.clear();
-    const char* Data = Text.constData();
-    const qsizetype Size = Text.size();
-    qsizetype Start = 0;
-    qsizetype Known = 0; // addresses up to the last known one
-    auto Line = [&](qsizetype End) {
-        const qsizetype Length = End - Start;
-        std::uint16_t Code = EmptyCode;
-        if (Length > 0) {
-            const int Value = PlainValue(Data + Start, Length);
-            if (Value >= 0) {
-                Code = static_cast<std::uint16_t>(Value);
-            } else {
-                Code = OtherCode;
-                Values.FOther.insert(static_cast<qsizetype>(Codes.size()),
-                                     AnsiToString(Text.mid(Start, Length)));
-            }
+    const char* const Data = Text.constData();
+    const char* const End = Data + Text.size();
+    if (Codes.size() < static_cast<size_t>(Text.size()) + 1)
+        Codes.resize(static_cast<size_t>(Text.size()) + 1);
+    std::uint16_t* const First = Codes.data();
+    std::uint16_t* Out = First;
+    std::uint16_t* Known = First; // just past the last known address
+    const char* P = Data;
+    // One pass: a line of digits is read as it is scanned, anything else is kept as text.
+    while (P < End) {
+        // Unknown addresses come in long runs of empty lines: they cost almost nothing.
+        while (End - P >= 2 && P[0] == '\r' && P[1] == '\n') {
+            *Out++ = EmptyCode;
+            P += 2;
         }
-        Codes.push_back(Code);
-        if (Code != EmptyCode)
-            Known = static_cast<qsizetype>(Codes.size());
-    };
-    for (qsizetype I = 0; I < Size; ++I) {
-        const char C = Data[I];
-        if (C != '\r' && C != '\n')
+        if (P == End)
+            break;
+        if (*P == '\r' || *P == '\n') {
+            *Out++ = EmptyCode;
+            P += (*P == '\r' && P + 1 < End && P[1] == '\n') ? 2 : 1;
             continue;
-        Line(I);
-        if (C == '\r' && I + 1 < Size && Data[I + 1] == '\n')
-            ++I;
-        Start = I + 1;
+        }
+        const char* const Start = P;
+        unsigned Value = 0;
+        while (P < End && static_cast<unsigned char>(*P - '0') < 10) {
+            Value = Value * 10 + static_cast<unsigned>(*P - '0');
+            ++P;
+        }
+        std::uint16_t Code = EmptyCode;
+        const qsizetype Digits = P - Start;
+        if (P < End && *P != '\r' && *P != '\n') {
+            while (P < End && *P != '\r' && *P != '\n')
+                ++P;
+            Code = OtherCode;
+        } else if (Digits > 0) {
+            // "0" to "255" without leading zeros; longer runs never reach the value test.
+            const bool Plain = Digits <= 3 && !(Digits > 1 && *Start == '0') && Value <= 255;
+            Code = Plain ? static_cast<std::uint16_t>(Value) : OtherCode;
+        }
+        if (Code == OtherCode)
+            Values.FOther.insert(static_cast<qsizetype>(Out - First),
+                                 AnsiToString(QByteArray(Start, static_cast<qsizetype>(P - Start))));
+        *Out++ = Code;
+        if (Code != EmptyCode)
+            Known = Out;
+        // The line break: CR LF, CR or LF; a last line without one is still a line.
+        if (P < End)
+            P += (*P == '\r' && P + 1 < End && P[1] == '\n') ? 2 : 1;
     }
-    if (Start < Size)
-        Line(Size);
-    Values.FCodes.assign(Codes.begin(), Codes.begin() + Known);
-    Values.FSize = static_cast<qsizetype>(Codes.size());
+    Values.FCodes.assign(First, Known);
+    Values.FSize = static_cast<qsizetype>(Out - First);
     // An odd huge file does not keep its room.
     constexpr size_t KeptCodes = 64 * 1024;
-    if (Codes.capacity() > KeptCodes)
+    if (Codes.size() > KeptCodes)
         std::vector<std::uint16_t>().swap(Codes);
     return Values;
 }

@@ -4,6 +4,7 @@
 #include "app/TAnsiText.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QSaveFile>
 #include <zlib.h>
 
@@ -75,9 +76,10 @@ public:
             return false;
         FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Compressed.constData()));
         FStream.avail_in = static_cast<uInt>(Compressed.size());
-        // Text inflates to a few times its compressed size: start there and double, so
-        // a download is inflated in one step.
-        qsizetype Step = qMax<qsizetype>(256, (Compressed.size() * 8 + 255) / 256 * 256);
+        // Text inflates to many times its compressed size (a download about twelve):
+        // start with room for that, or the room kept from the last file, and double. A
+        // file inflated in one call costs zlib no window and no second pass.
+        qsizetype Step = std::max({qsizetype(4096), Compressed.size() * 32, Out.capacity()});
         int Rc = Z_OK;
         while (Rc == Z_OK) {
             if (Out.size() >= MaxInflatedBytes) {

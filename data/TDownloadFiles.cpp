@@ -105,39 +105,57 @@ bool ReportLoad(bool Decoded, const QString& FileName) {
     return Decoded;
 }
 
-// Both kinds of download file load the same way; only the list they fill and the
-// decoder differ. A b-file's values are read straight from the inflated text.
-bool LoadAndDecode(TTolvikStream& Stream, const QString& FileName, bool Raw) {
+} // namespace
+
+TDownloadText ReadDownloadFile(const QString& FileName, bool Raw) {
+    TDownloadText Result;
+    Result.Raw = Raw;
     try {
-        Stream.DownloadTime = DateFromFileName(FileName);
         // Kept between files: loading a long history allocates no buffers per file.
         thread_local QByteArray Text;
         thread_local QByteArray Compressed;
         // A file that cannot be read is a failed load, not an empty download.
-        const bool Read = LoadCompressedTextInto(FileName, Text, Compressed);
+        Result.Read = LoadCompressedTextInto(FileName, Text, Compressed);
         if (Raw)
-            Stream.RawLines = TextToLines(Text);
+            Result.RawLines = TextToLines(Text);
         else
-            Stream.ByteValues = TByteValues::FromText(Text);
+            Result.ByteValues = TByteValues::FromText(Text);
         // An odd huge file does not keep its room.
         constexpr qsizetype KeptRoom = 1024 * 1024;
         if (Text.capacity() > KeptRoom || Compressed.capacity() > KeptRoom) {
             Text = QByteArray();
             Compressed = QByteArray();
         }
-        const bool Decoded = Raw ? Stream.DecodeRaw() : Stream.DecodeBytes();
-        return ReportLoad(Decoded && Read, FileName);
+    } catch (const std::exception&) {
+        Result = TDownloadText();
+        Result.Raw = Raw;
+        Result.Failed = true;
+    }
+    return Result;
+}
+
+// Both kinds of download file load the same way; only the list they fill and the
+// decoder differ. A b-file's values are read straight from the inflated text.
+bool TTolvikStream::LoadRead(TDownloadText&& Text, const QString& FileName) {
+    if (Text.Failed)
+        return false;
+    try {
+        DownloadTime = DateFromFileName(FileName);
+        if (Text.Raw)
+            RawLines = std::move(Text.RawLines);
+        else
+            ByteValues = std::move(Text.ByteValues);
+        const bool Decoded = Text.Raw ? DecodeRaw() : DecodeBytes();
+        return ReportLoad(Decoded && Text.Read, FileName);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-} // namespace
-
 bool TTolvikStream::LoadRawFile(const QString& FileName) {
-    return LoadAndDecode(*this, FileName, true);
+    return LoadRead(ReadDownloadFile(FileName, true), FileName);
 }
 
 bool TTolvikStream::LoadByteFile(const QString& FileName) {
-    return LoadAndDecode(*this, FileName, false);
+    return LoadRead(ReadDownloadFile(FileName, false), FileName);
 }

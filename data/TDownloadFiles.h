@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TDateTimeText.h"
+#include "data/TByteValues.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,3 +23,14 @@ QString FileNameOnly(const QString& Path);
 // sub-folders whose names match; the result is sorted by file name ignoring letter
 // case, so A-files come before b-files, each in time order, on every system.
 void ListFiles(QStringList& List, const QString& Folder, const QString& Mask);
+
+// A download file read and parsed but not decoded yet. Reading touches no log, message
+// box or other shared state, so it may run on any thread.
+struct TDownloadText {
+    bool Raw = false;    // an A-file's reply text, else a b-file's byte values
+    bool Read = false;   // the file was read and inflated
+    bool Failed = false; // reading stopped on an error (out of memory)
+    TByteValues ByteValues;
+    QStringList RawLines;
+};
+TDownloadText ReadDownloadFile(const QString& FileName, bool Raw);

@@ -2,6 +2,7 @@
 
 #include "app/TProgramLogs.h"
 #include "data/TDownloadFiles.h"
+#include "data/TReadAhead.h"
 
 #include <QHash>
 #include <filesystem>
@@ -65,16 +66,6 @@ TDownloadHistory::TFileStamp TDownloadHistory::StampOf(const QString& Path) {
     return {static_cast<qint64>(Size), static_cast<qint64>(Modified.time_since_epoch().count())};
 }
 
-TDownloadHistory::TLoadedDownload TDownloadHistory::Load(const QString& Path, QChar Kind) {
-    TLoadedDownload Loaded;
-    Loaded.Path = Path;
-    // Taken before reading: a file written meanwhile is read again next time.
-    Loaded.Stamp = StampOf(Path);
-    Loaded.Stream = std::make_unique<TTolvikStream>();
-    Loaded.Decoded = Kind == u'a' ? Loaded.Stream->LoadRawFile(Path) : Loaded.Stream->LoadByteFile(Path);
-    return Loaded;
-}
-
 bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded, const QList<bool>& Ticked) {
     QHash<QString, qsizetype> Previous;
     for (qsizetype I = 0; I < static_cast<qsizetype>(FLoaded.size()); ++I)
@@ -87,10 +78,15 @@ bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded, const QList<bool>
     FLoaded.clear();
     FDays.Clear();
 
-    // Day counts held so far: a reading is looked at by number, and only a new day
-    // costs a key text.
-    std::unordered_set<qint64> Held;
-    bool AllDecoded = true;
+    // What the new history holds, in list order: a data set kept from last time, or a
+    // file to read. Stamps are taken before any file is read, so a file written
+    // meanwhile is read again next time.
+    struct TPart {
+        TLoadedDownload Download;
+        bool Kept = false;
+    };
+    std::vector<TPart> Parts;
+    std::vector<TReadAhead::TFile> ToRead;
     for (qsizetype I = 0; I < FDownloadFileList.size(); ++I) {
         if (I < Ticked.size() && !Ticked[I])
             continue;
@@ -99,12 +95,32 @@ bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded, const QList<bool>
         const QChar Kind = Name.isEmpty() ? QChar() : Name[0].toLower();
         if (Kind != u'a' && Kind != u'b')
             continue;
+        TPart Part;
+        const TFileStamp Stamp = StampOf(Path);
         const auto Reusable = Previous.constFind(Path);
         if (Reusable != Previous.constEnd() && Old[static_cast<size_t>(*Reusable)].Stream &&
-            Old[static_cast<size_t>(*Reusable)].Stamp == StampOf(Path))
-            FLoaded.push_back(std::move(Old[static_cast<size_t>(*Reusable)]));
-        else
-            FLoaded.push_back(Load(Path, Kind));
+            Old[static_cast<size_t>(*Reusable)].Stamp == Stamp) {
+            Part.Download = std::move(Old[static_cast<size_t>(*Reusable)]);
+            Part.Kept = true;
+        } else {
+            Part.Download.Path = Path;
+            Part.Download.Stamp = Stamp;
+            ToRead.push_back({Path, Kind == u'a'});
+        }
+        Parts.push_back(std::move(Part));
+    }
+
+    TReadAhead Reader(std::move(ToRead));
+    // Day counts held so far: a reading is looked at by number, and only a new day
+    // costs a key text.
+    std::unordered_set<qint64> Held;
+    bool AllDecoded = true;
+    for (TPart& Part : Parts) {
+        if (!Part.Kept) {
+            Part.Download.Stream = std::make_unique<TTolvikStream>();
+            Part.Download.Decoded = Part.Download.Stream->LoadRead(Reader.Next(), Part.Download.Path);
+        }
+        FLoaded.push_back(std::move(Part.Download));
         const TLoadedDownload& Loaded = FLoaded.back();
         AllDecoded = AllDecoded && Loaded.Decoded;
 
@@ -112,10 +128,10 @@ bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded, const QList<bool>
         for (size_t R = 0; R < Records.size(); ++R) {
             const TDateTime Date = Records.Record(R).ReadingDate;
             if (Held.insert(static_cast<qint64>(Date)).second)
-                FDays.AddIfAbsent(DayCountText(Date), Records.Shared(R), Path);
+                FDays.AddIfAbsent(DayCountText(Date), Records.Shared(R), Loaded.Path);
         }
         if (OnLoaded)
-            OnLoaded(*Loaded.Stream, Path, Loaded.Decoded);
+            OnLoaded(*Loaded.Stream, Loaded.Path, Loaded.Decoded);
     }
     FDays.Sort();
     return AllDecoded;

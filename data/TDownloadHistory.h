@@ -71,7 +71,6 @@ private:
         bool Decoded = false;
     };
     static TFileStamp StampOf(const QString& Path);
-    static TLoadedDownload Load(const QString& Path, QChar Kind);
 
     TDayCollection& FDays;
     QStringList FDownloadFileList;

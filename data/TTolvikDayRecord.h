@@ -9,12 +9,14 @@
 #include <vector>
 
 // One daily reading of the monitor.
+// The two whole numbers come first so that a record packs into 48 bytes: a long
+// history holds over a million of them.
 struct TTolvikDayRecord {
     int DayIndex = 0;          // days back from the download, 1 for the most recent
+    int FuelPrice = 0;         // hundredths of the currency unit per litre, the price in force that day
     TDateTime ReadingDate = 0; // estimated date: the download day less DayIndex
     double TempF = 0;          // temperature code less 40
     double TempC = 0;          // TempF / 1.8 to one decimal, as the monitor's makers define it
-    int FuelPrice = 0;         // hundredths of the currency unit per litre, the price in force that day
     double Level = 0;          // centimetres from the top
     double Litres = 0;
 };

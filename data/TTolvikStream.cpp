@@ -229,9 +229,38 @@ double TTolvikStream::LowProfileVolume(double H, double W, double L, double D) c
     return ::LowProfileVolume(H, W, L, D);
 }
 
+namespace {
+
+double CelsiusOf(double TempF) {
+    return RoundHalfEven(TempF / 1.8 * 10) / 10;
+}
+
+// The temperature of every byte code, worked out once.
+const std::array<double, 256> CelsiusOfCode = [] {
+    std::array<double, 256> Table{};
+    for (size_t Code = 0; Code < Table.size(); ++Code)
+        Table[Code] = CelsiusOf(static_cast<double>(Code) - 40);
+    return Table;
+}();
+
+} // namespace
+
+TTolvikStream::TDayContext TTolvikStream::DayContext() const {
+    TDayContext Context;
+    Context.StartSlot = ReadingStartSlot();
+    Context.Shape = TankShape();
+    Context.Today = RoundHalfEven(DownloadTime);
+    for (int Slot = 0; Slot < static_cast<int>(Context.Costs.size()); ++Slot)
+        Context.Costs[static_cast<size_t>(Slot)] = FuelCost(Slot);
+    return Context;
+}
+
 std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day) const {
-    const std::int64_t P = FirstReadingAddress + 3 * (static_cast<std::int64_t>(ReadingStartSlot()) +
-                                                      static_cast<std::int64_t>(Day) - 1);
+    return ReadDayRecord(Day, DayContext());
+}
+
+std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day, const TDayContext& Context) const {
+    const std::int64_t P = FirstReadingAddress + 3 * (Context.StartSlot + static_cast<std::int64_t>(Day) - 1);
     // A start slot from a damaged settings block can point before the readings.
     if (P < 0 || ByteValues.size() <= P + 3)
         return std::nullopt;
@@ -245,14 +274,15 @@ std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day) const {
     TTolvikDayRecord R;
     R.DayIndex = Day;
     R.TempF = static_cast<double>(First) - 40;
-    R.TempC = RoundHalfEven(R.TempF / 1.8 * 10) / 10;
+    R.TempC = First < static_cast<int>(CelsiusOfCode.size()) ? CelsiusOfCode[static_cast<size_t>(First)]
+                                                              : CelsiusOf(R.TempF);
     const int Low8 = Second & 0xFF;
-    R.FuelPrice = FuelCost(Low8 >> 4);
-    R.ReadingDate = RoundHalfEven(DownloadTime) - Day;
+    R.FuelPrice = Context.Costs[static_cast<size_t>(Low8 >> 4)];
+    R.ReadingDate = Context.Today - Day;
     const long long Millimetres = static_cast<long long>(Low8 & 0x0F) * 256 + Third;
     R.Level = static_cast<double>(Millimetres) / 10;
     thread_local TLitresTable Table;
-    R.Litres = Table.Litres(TankShape(), Millimetres);
+    R.Litres = Table.Litres(Context.Shape, Millimetres);
     return R;
 }
 
@@ -260,8 +290,9 @@ bool TTolvikStream::BuildDayRecords() {
     FDayRecords.clear();
     int Count = 0;
     try {
+        const TDayContext Context = DayContext();
         for (int D = 1; D <= MaxDays; ++D) {
-            const std::optional<TTolvikDayRecord> R = ReadDayRecord(D);
+            const std::optional<TTolvikDayRecord> R = ReadDayRecord(D, Context);
             if (!R)
                 break;
             ++Count;

@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+struct TDownloadText;
+
 // One download from the monitor: its memory by address, the settings block decoded
 // from bytes 0 to 49, and the daily readings.
 class TTolvikStream {
@@ -81,8 +83,19 @@ public:
     // message box; the decoder's result (false also when the file could not be read).
     bool LoadRawFile(const QString& FileName);
     bool LoadByteFile(const QString& FileName);
+    // The same for a file already read (ReadDownloadFile).
+    bool LoadRead(TDownloadText&& Text, const QString& FileName);
 
 private:
+    // What every day's reading shares, read once per decode.
+    struct TDayContext {
+        std::int64_t StartSlot = 0;
+        TTankShape Shape;
+        TDateTime Today = 0;
+        std::array<int, 16> Costs{};
+    };
+    TDayContext DayContext() const;
+    std::optional<TTolvikDayRecord> ReadDayRecord(int Day, const TDayContext& Context) const;
     int EntryToInt(qsizetype Address) const;
     void ReadSettingsBlock(bool SkipEmpty, bool& Result);
     std::array<int, 50> FSettings{};

@@ -2,6 +2,7 @@
 #include "data/TCompressedLines.h"
 #include "data/TDownloadFiles.h"
 #include "data/TDownloadHistory.h"
+#include "data/TReadAhead.h"
 #include "support/TTestSupport.h"
 
 #include <QDir>
@@ -304,4 +305,87 @@ TEST(DownloadHistoryRebuild, HeldReadingsOutliveTheirDataSet) {
     ASSERT_EQ(Days.Find(DayKey(2)), nullptr);
     EXPECT_EQ(Held.Record->TempF, 60);
     EXPECT_EQ(Held.Record->ReadingDate, *EncodeDateTime(2010, 1, 2));
+}
+
+// Many files are read ahead of their decoding; what the history, the logs and the
+// message boxes show is still what loading the files one by one, in list order, gives.
+TEST(DownloadHistory, ReadingAheadKeepsListOrderAndEveryReport) {
+    THistoryFolder F;
+    for (int I = 0; I < 60; ++I)
+        WriteByteFile(F.Path(ByteFileName(QDateTime(QDate(2010, 1, 1).addDays(I), QTime(9, 30)))), 3 + I % 5,
+                      90 + I % 20);
+    // A damaged file and one that is not compressed at all, in the middle of the list.
+    QStringList Bad = SettingsBlock({});
+    Bad[14] = QStringLiteral("?");
+    ASSERT_TRUE(SaveCompressedLines(Bad, F.Path(QStringLiteral("b201001150931.dat"))));
+    QFile Plain(F.Path(QStringLiteral("b201002100931.dat")));
+    ASSERT_TRUE(Plain.open(QIODevice::WriteOnly));
+    Plain.write("not a download");
+    Plain.close();
+
+    TDayCollection Days;
+    TDownloadHistory History(Days);
+    History.LoadDataInfo(F.Dir.path());
+    ASSERT_EQ(History.DownloadFileList().size(), 62);
+    TFixedClock Clock(QDateTime(QDate(2010, 4, 1), QTime(9, 0)));
+
+    // One by one, as a single download is loaded.
+    QStringList ExpectedDays;
+    QStringList ExpectedOrder;
+    QStringList ExpectedStatus;
+    QStringList ExpectedDebug;
+    int ExpectedMessages = 0;
+    {
+        TRecordingMessageSink Sink;
+        TCleanLogs Logs;
+        TDayCollection OneByOne;
+        TDownloadHistory Single(OneByOne);
+        std::vector<std::unique_ptr<TTolvikStream>> Streams;
+        for (const QString& Path : History.DownloadFileList()) {
+            Streams.push_back(std::make_unique<TTolvikStream>());
+            const bool Decoded = Streams.back()->LoadByteFile(Path);
+            Single.AddStreamToDayCollections(*Streams.back(), Path);
+            ExpectedOrder << FileNameOnly(Path) + (Decoded ? u" ok"_qs : u" failed"_qs);
+        }
+        ExpectedDays = HistoryRows(OneByOne);
+        ExpectedStatus = StatusLog().Lines();
+        ExpectedDebug = DebugLog().Lines();
+        ExpectedMessages = static_cast<int>(Sink.Messages.size());
+    }
+
+    TRecordingMessageSink Sink;
+    TCleanLogs Logs;
+    QStringList Order;
+    EXPECT_FALSE(History.LoadAll([&](const TTolvikStream&, const QString& Path, bool Decoded) {
+        Order << FileNameOnly(Path) + (Decoded ? u" ok"_qs : u" failed"_qs);
+    }));
+    EXPECT_EQ(Order, ExpectedOrder);
+    EXPECT_EQ(HistoryRows(Days), ExpectedDays);
+    EXPECT_EQ(StatusLog().Lines(), ExpectedStatus);
+    EXPECT_EQ(DebugLog().Lines(), ExpectedDebug);
+    EXPECT_EQ(Sink.Messages.size(), ExpectedMessages);
+    EXPECT_EQ(ExpectedMessages, 2);
+}
+
+// Reading ahead stops when its reader is dropped part way (the worker may be waiting for
+// room or in the middle of a file).
+TEST(DownloadHistory, ReadingAheadStopsWhenDroppedEarly) {
+    THistoryFolder F;
+    std::vector<TReadAhead::TFile> Files;
+    for (int I = 0; I < 3; ++I) {
+        const QString Path = F.Path(QStringLiteral("b20100101093%1.dat").arg(I));
+        WriteByteFile(Path, 2, 100 + I);
+        Files.push_back({Path, false});
+    }
+    // Far more files than are ever held ahead.
+    for (int I = 0; I < 200; ++I)
+        Files.push_back(Files[static_cast<size_t>(I % 3)]);
+    for (const int Taken : {0, 1, 2, 150}) {
+        TReadAhead Reader(Files);
+        for (int I = 0; I < Taken; ++I) {
+            const TDownloadText Text = Reader.Next();
+            EXPECT_TRUE(Text.Read);
+            EXPECT_EQ(Text.ByteValues.PlainByte(650), 100 + I % 3); // in list order
+        }
+    }
 }
