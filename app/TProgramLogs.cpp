@@ -10,6 +10,33 @@ TDebugLog& DebugLog() {
     return Log;
 }
 
-void AddStatusLine(const QString& Text) { StatusLog().AddStatusLine(Text); }
+namespace {
+thread_local TCapturedLines* Capturing = nullptr;
+} // namespace
 
-void AddDebug(const QString& Text) { DebugLog().AddDebug(Text); }
+void AddStatusLine(const QString& Text) {
+    if (Capturing)
+        Capturing->push_back({false, Text});
+    else
+        StatusLog().AddStatusLine(Text);
+}
+
+void AddDebug(const QString& Text) {
+    if (Capturing)
+        Capturing->push_back({true, Text});
+    else
+        DebugLog().AddDebug(Text);
+}
+
+TLogCapture::TLogCapture(TCapturedLines& Lines) : FPrevious(Capturing) { Capturing = &Lines; }
+
+TLogCapture::~TLogCapture() { Capturing = FPrevious; }
+
+void ReplayLines(const TCapturedLines& Lines) {
+    for (const TCapturedLine& Line : Lines) {
+        if (Line.Debug)
+            AddDebug(Line.Text);
+        else
+            AddStatusLine(Line.Text);
+    }
+}

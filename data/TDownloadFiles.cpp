@@ -90,9 +90,6 @@ std::optional<QString> TTolvikStream::SaveByteFile() const {
     return Path;
 }
 
-namespace {
-
-// Reports a loaded file as the history and the download expect it.
 bool ReportLoad(bool Decoded, const QString& FileName) {
     if (Decoded) {
         AddStatusLine(QStringLiteral("Loaded data file:") + FileNameOnly(FileName));
@@ -104,8 +101,6 @@ bool ReportLoad(bool Decoded, const QString& FileName) {
     }
     return Decoded;
 }
-
-} // namespace
 
 TDownloadText ReadDownloadFile(const QString& FileName, bool Raw) {
     TDownloadText Result;
@@ -136,17 +131,21 @@ TDownloadText ReadDownloadFile(const QString& FileName, bool Raw) {
 
 // Both kinds of download file load the same way; only the list they fill and the
 // decoder differ. A b-file's values are read straight from the inflated text.
+bool TTolvikStream::DecodeRead(TDownloadText&& Text, const QString& FileName) {
+    DownloadTime = DateFromFileName(FileName);
+    if (Text.Raw)
+        RawLines = std::move(Text.RawLines);
+    else
+        ByteValues = std::move(Text.ByteValues);
+    const bool Decoded = Text.Raw ? DecodeRaw() : DecodeBytes();
+    return Decoded && Text.Read;
+}
+
 bool TTolvikStream::LoadRead(TDownloadText&& Text, const QString& FileName) {
     if (Text.Failed)
         return false;
     try {
-        DownloadTime = DateFromFileName(FileName);
-        if (Text.Raw)
-            RawLines = std::move(Text.RawLines);
-        else
-            ByteValues = std::move(Text.ByteValues);
-        const bool Decoded = Text.Raw ? DecodeRaw() : DecodeBytes();
-        return ReportLoad(Decoded && Text.Read, FileName);
+        return ReportLoad(DecodeRead(std::move(Text), FileName), FileName);
     } catch (const std::exception&) {
         return false;
     }

@@ -34,3 +34,7 @@ struct TDownloadText {
     QStringList RawLines;
 };
 TDownloadText ReadDownloadFile(const QString& FileName, bool Raw);
+
+// Reports a loaded file as the history and the download expect it: a status line, and
+// a message box when it did not decode. Gives back Decoded.
+bool ReportLoad(bool Decoded, const QString& FileName);

@@ -117,8 +117,9 @@ bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded, const QList<bool>
     bool AllDecoded = true;
     for (TPart& Part : Parts) {
         if (!Part.Kept) {
-            Part.Download.Stream = std::make_unique<TTolvikStream>();
-            Part.Download.Decoded = Part.Download.Stream->LoadRead(Reader.Next(), Part.Download.Path);
+            TDecodedDownload Read = Reader.Next();
+            Part.Download.Decoded = Read.Report(Part.Download.Path);
+            Part.Download.Stream = std::move(Read.Stream);
         }
         FLoaded.push_back(std::move(Part.Download));
         const TLoadedDownload& Loaded = FLoaded.back();

@@ -1,18 +1,35 @@
 #pragma once
 
-#include "data/TDownloadFiles.h"
+#include "app/TProgramLogs.h"
+#include "data/TTolvikStream.h"
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// Reads download files in order on a worker thread, a few files ahead of the caller who
-// decodes them: inflating and parsing a long history overlaps with decoding and merging
-// it. Only reading happens on the worker; every log line, message box and merge stays
-// on the caller's thread and in list order. With one file, or one processor, the files
-// are read on the caller's thread when asked for.
+// A download file read and decoded away from the logs: its lines wait in Lines.
+struct TDecodedDownload {
+    std::unique_ptr<TTolvikStream> Stream;
+    bool Decoded = false; // read and decoded
+    bool Failed = false;  // stopped by an error (out of memory): not to be reported
+    TCapturedLines Lines;
+
+    // Writes the held lines and reports the load as loading the file at once would
+    // have; whether the data set counts as decoded.
+    bool Report(const QString& Path);
+};
+
+// Reads and decodes one download file, holding back its log lines.
+TDecodedDownload ReadAndDecode(const QString& Path, bool Raw);
+
+// Reads and decodes download files in order on a worker thread, a few files ahead of
+// the caller who merges them: a long history loads on two processors at once. The
+// worker writes no log and shows no message: the caller reports each file when it
+// takes it, so lines and message boxes come in list order on the caller's thread. With
+// one file, or one processor, each file is read when it is asked for.
 class TReadAhead {
 public:
     struct TFile {
@@ -24,21 +41,21 @@ public:
     TReadAhead(const TReadAhead&) = delete;
     TReadAhead& operator=(const TReadAhead&) = delete;
 
-    // The next file of the list, read; waits for the worker when it is behind. Asked
-    // once for each file, in order.
-    TDownloadText Next();
+    // The next file of the list; waits for the worker when it is behind. Asked once
+    // for each file, in order.
+    TDecodedDownload Next();
 
 private:
     void Run();
 
-    // Results held at most: the caller's data sets keep what they are given, so this
-    // only bounds what waits between the two threads.
+    // Files held at most: the caller keeps every data set it is given, so this only
+    // bounds what waits between the two threads.
     static constexpr size_t MaxAhead = 32;
     const std::vector<TFile> FFiles;
     size_t FTaken = 0; // files handed to the caller
     std::mutex FLock;
     std::condition_variable FChanged;
-    std::deque<TDownloadText> FReady;
+    std::deque<TDecodedDownload> FReady;
     bool FStop = false;
     std::thread FWorker;
 };

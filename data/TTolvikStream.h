@@ -85,6 +85,9 @@ public:
     bool LoadByteFile(const QString& FileName);
     // The same for a file already read (ReadDownloadFile).
     bool LoadRead(TDownloadText&& Text, const QString& FileName);
+    // Decodes a file already read without reporting the load: the decoder's result,
+    // false also when the file could not be read.
+    bool DecodeRead(TDownloadText&& Text, const QString& FileName);
 
 private:
     // What every day's reading shares, read once per decode.

@@ -383,9 +383,11 @@ TEST(DownloadHistory, ReadingAheadStopsWhenDroppedEarly) {
     for (const int Taken : {0, 1, 2, 150}) {
         TReadAhead Reader(Files);
         for (int I = 0; I < Taken; ++I) {
-            const TDownloadText Text = Reader.Next();
-            EXPECT_TRUE(Text.Read);
-            EXPECT_EQ(Text.ByteValues.PlainByte(650), 100 + I % 3); // in list order
+            TDecodedDownload Download = Reader.Next();
+            EXPECT_TRUE(Download.Decoded);
+            ASSERT_EQ(Download.Stream->DayRecords().size(), 2u);
+            EXPECT_EQ(Download.Stream->DayRecords().Record(0).TempF, 60 + I % 3); // in list order
+            EXPECT_EQ(Download.Lines.size(), 1u);                                 // held, not written
         }
     }
 }
