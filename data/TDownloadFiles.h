@@ -22,3 +22,6 @@ QString FileNameOnly(const QString& Path);
 // sub-folders whose names match; the result is sorted by file name ignoring letter
 // case, so A-files come before b-files, each in time order, on every system.
 void ListFiles(QStringList& List, const QString& Folder, const QString& Mask);
+// The same over several folders, all their files sorted together; a folder met twice
+// is listed once.
+void ListFiles(QStringList& List, const QStringList& Folders, const QString& Mask);

@@ -1,5 +1,5 @@
 #include "TDataFixtures.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "data/TDownloadFiles.h"
 #include "data/TSettingsSummary.h"

@@ -1,5 +1,5 @@
 #include "TFakeTransport.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
 #include "device/TPortSettingsFile.h"
@@ -70,7 +70,7 @@ protected:
 } // namespace
 
 TEST_F(SupportReportTest, SavedReportHoldsTheTrafficConfigAndBothLogs) {
-    ASSERT_TRUE(WriteIniFile(WithPortChoice(TMemIni(), "COM7", 1, 0, 2, 0), PortSettingsFileName()));
+    ASSERT_TRUE(WriteIniFile(WithPortChoice(TMemIni(), "COM7", 1, 0, 2, 0), ConfigFile().WritePath()));
     ASSERT_TRUE(RunDownload());
     AddDebug(QStringLiteral("a debug line"));
 
@@ -91,6 +91,8 @@ TEST_F(SupportReportTest, SavedReportHoldsTheTrafficConfigAndBothLogs) {
     EXPECT_EQ(Report, Text);
 
     EXPECT_TRUE(Report.contains("Program version: 1.0"));
+    EXPECT_TRUE(
+        Report.contains("Program folder: " + ApplicationFolder() + "\nData folder: " + DataFolder() + "\n"));
     EXPECT_TRUE(Report.contains("COM7 (Silicon Labs CP210x USB to UART Bridge)"));
     // Each request in hex as it went out, and the start of each reply as it came in.
     for (const auto& [Start, End] : QList<QPair<int, int>>{{0, 500}, {500, 1000}, {2000, 2047}}) {
