@@ -175,6 +175,20 @@ TEST(SupportReport, SaveFailureNamesTheFileAndCancelSavesNothing) {
     EXPECT_TRUE(Messages.Messages[0].Text.contains(Blocked));
 }
 
+// With the program folder read-only the report tells where the files went, and which
+// config.ini was read (the shipped one, until the program writes its own).
+TEST(SupportReport, NamesTheProgramFolderAndTheUsersDataFolder) {
+    TScratchFilePlaces Places(false);
+    const QString Shipped = Places.ProgramPath(QStringLiteral("config.ini"));
+    ASSERT_TRUE(WriteIniFile(WithPortChoice(TMemIni(), "COM7", 1, 0, 2, 0), Shipped));
+    const TFakeCatalog Catalog;
+    const QString Text = SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, nullptr, {}));
+    EXPECT_TRUE(Text.contains("Program folder: " + Places.Program.path() + "/\n"));
+    EXPECT_TRUE(Text.contains("Data folder: " + Places.UserPath(QStringLiteral("data/")) + "\n"));
+    EXPECT_TRUE(Text.contains("== config.ini ==\n" + Shipped + "\n[General]\nPort=COM7\n"))
+        << Text.toStdString();
+}
+
 // The discovery outcome is announced once per change, complete.
 TEST(MonitorState, OneAnnouncementPerChange) {
     TRecordingMessageSink Messages;

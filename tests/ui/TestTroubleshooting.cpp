@@ -222,6 +222,26 @@ TEST_F(TroubleshootingTest, ApplyKeepsOtherKeysOfTheFile) {
     EXPECT_EQ(StoredConfig().ReadString("Other", "A"), "1");
 }
 
+// An installed copy: the shipped config.ini is shown and the user's own copy, started
+// from it, is written.
+TEST_F(TroubleshootingTest, WithTheProgramFolderReadOnlyApplyWritesTheUsersCopy) {
+    TScratchFilePlaces Places(false);
+    const QByteArray Shipped = "[General]\r\nPort=COM4\r\nNote=kept\r\n";
+    QFile ShippedFile(Places.ProgramPath(QStringLiteral("config.ini")));
+    ASSERT_TRUE(ShippedFile.open(QIODevice::WriteOnly));
+    ShippedFile.write(Shipped);
+    ShippedFile.close();
+    Open();
+    EXPECT_TRUE(Find<QCheckBox>("chkForceSerial")->isChecked());
+    Find<QPushButton>("btnApply")->click();
+    EXPECT_EQ(ConfigFile().WritePath(), Places.UserPath(QStringLiteral("config.ini")));
+    EXPECT_EQ(Stored("Port"), "COM4");
+    EXPECT_EQ(Stored("Note"), "kept");
+    ASSERT_TRUE(ShippedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ShippedFile.readAll(), Shipped);
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+}
+
 TEST_F(TroubleshootingTest, ApplyRefreshesTheWindowOncePerChange) {
     int Announced = 0;
     const auto Listener =
