@@ -1,5 +1,5 @@
-#include "app/TApplicationFolder.h"
 #include "app/TCommandLineMode.h"
+#include "app/TFilePlaces.h"
 #include "app/TUnhandledError.h"
 #include "device/TDM1.h"
 #include "device/TQtSerialTransport.h"
@@ -19,8 +19,9 @@ int main(int argc, char* argv[]) {
     // The news page's web engine needs this before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TTolvikApplication App(argc, argv);
+    // The names pick the user's own folder, used when the program's cannot be written.
+    NameApplication();
     SetApplicationFolder(QCoreApplication::applicationDirPath());
-    App.setApplicationName(QStringLiteral("Tolvik Zelmo"));
     TGuiMessageSink Sink;
     SetMessageSink(&Sink);
     TGuiFileDialogSink Dialogs;

@@ -28,3 +28,13 @@ QString NativeTargetText(const QString& Target, bool WindowsStyle) {
 QString NativeTargetText(const QString& Target) {
     return NativeTargetText(Target, SystemPathsUseBackslashes);
 }
+
+QString WithTrailingSeparator(const QString& Folder, bool WindowsStyle) {
+    if (Folder.isEmpty() || Folder.endsWith(u'/') || Folder.endsWith(u'\\'))
+        return Folder;
+    return Folder + (WindowsStyle ? u'\\' : u'/');
+}
+
+QString NativeFolderText(const QString& Folder, bool WindowsStyle) {
+    return NativePathText(WithTrailingSeparator(Folder, WindowsStyle), WindowsStyle);
+}

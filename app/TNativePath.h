@@ -19,3 +19,9 @@ QString NativePathText(const QString& Path);
 // addresses ("https://…", "mailto:…") exactly as given.
 QString NativeTargetText(const QString& Target, bool WindowsStyle);
 QString NativeTargetText(const QString& Target);
+
+// The folder text with a separator at the end (a backslash in Windows style, unless
+// it already ends in "/"); an empty text stays empty.
+QString WithTrailingSeparator(const QString& Folder, bool WindowsStyle = SystemPathsUseBackslashes);
+// A folder as the program keeps it: in the given style, ending in its separator.
+QString NativeFolderText(const QString& Folder, bool WindowsStyle);

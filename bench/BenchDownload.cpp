@@ -1,7 +1,7 @@
 // Times downloads from the simulated monitor through a pseudo-terminal against the
 // line's floor: the bytes of five requests and five replies at 115200 baud, 10 bits a
 // byte. Run by hand: bench_download [runs].
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "data/TMemIni.h"
 #include "device/TDM1.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     SetApplicationFolder(Folder.path());
     TMemIni Config;
     Config.WriteString(QStringLiteral("General"), QStringLiteral("Port"), Path);
-    WriteIniFile(Config, ApplicationFolder() + QStringLiteral("config.ini"));
+    WriteIniFile(Config, ConfigFile().PrepareWrite());
     TDM1 Module;
     Module.DataModuleCreate();
     if (!MonitorFound()) {

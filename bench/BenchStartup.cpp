@@ -1,8 +1,8 @@
 // The window's start-up with many stored downloads against a start without any:
 // bench_startup DIR, where DIR/data holds the downloads (bench_history --write DIR N).
 // Both starts build the window and run every start-up step, offscreen, in one process.
-#include "app/TApplicationFolder.h"
 #include "app/TCommandLineMode.h"
+#include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "support/TFakeNewsView.h"
 #include "ui/TDownloadLink.h"

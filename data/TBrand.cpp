@@ -1,7 +1,7 @@
 #include "data/TBrand.h"
 
 #include "app/ETolvikError.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "data/TCompressedLines.h"
 
@@ -59,12 +59,12 @@ QStringList BrandFileLines(const TBrand& Brand) {
             QStringLiteral("news=") + OneLine(Brand.News), QString()};
 }
 
-QString BrandFilePath() {
-    return ApplicationFolder() + BrandFileName;
+TKeptFile BrandFile() {
+    return KeptFile(BrandFileName);
 }
 
 void LoadBrand() {
-    const QString FileName = BrandFilePath();
+    const QString FileName = BrandFile().ReadPath();
     if (!QFileInfo::exists(FileName)) {
         SetBrand(DefaultBrand());
         return;
@@ -79,12 +79,11 @@ void LoadBrand() {
 }
 
 bool SaveBrand(const TBrand& Brand) {
-    return SaveCompressedLines(BrandFileLines(Brand), BrandFilePath());
+    return SaveCompressedLines(BrandFileLines(Brand), BrandFile().PrepareWrite());
 }
 
 QString BrandNotWrittenMessage() {
     return QStringLiteral(
-               "The brand file could not be written:\r%1\r\rCheck that the program's folder may be "
-               "written to.")
-        .arg(QDir::toNativeSeparators(BrandFilePath()));
+               "The brand file could not be written:\r%1\r\rCheck that its folder may be written to.")
+        .arg(QDir::toNativeSeparators(BrandFile().WritePath()));
 }

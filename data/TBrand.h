@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TFilePlaces.h"
 #include "data/TMemIni.h"
 
 #include <QString>
@@ -7,7 +8,8 @@
 
 // The three texts that let a copy of the program carry another brand: the window title,
 // the web site the banner opens and the news page's address. They come from brand.dat
-// beside the program, or from the maker's defaults.
+// (a dealer's beside the program, or one written on the brand page), or from the
+// maker's defaults.
 struct TBrand {
     QString Website;
     QString Caption;
@@ -38,8 +40,8 @@ TBrand BrandFromIni(const TMemIni& Ini);
 // break typed into a text would split its line, so it is written as a blank.
 QStringList BrandFileLines(const TBrand& Brand);
 
-// brand.dat in the program folder.
-QString BrandFilePath();
+// brand.dat: the user's own once written, until then the one beside the program.
+TKeptFile BrandFile();
 
 // Reads brand.dat (or the defaults without one) into the program-wide texts. A file
 // that cannot be read gives the defaults and one status line saying so.

@@ -1,6 +1,6 @@
 #include "data/TDownloadFiles.h"
 
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
 #include "app/TNativePath.h"
 #include "app/TNumberText.h"
@@ -65,12 +65,13 @@ QString ByteFileName(const QDateTime& Time) {
            QStringLiteral(".dat");
 }
 
-void ListFiles(QStringList& List, const QString& Folder, const QString& Mask) {
-    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
-        return;
+void ListFiles(QStringList& List, const QStringList& Folders, const QString& Mask) {
     QStringList Found;
+    // Shared by the folders: one given twice, or one inside another, is listed once.
     QSet<QString> Visited;
-    ListFolder(Found, Folder, QStringList{Mask}, Visited, 0);
+    for (const QString& Folder : Folders)
+        if (!Folder.isEmpty() && QFileInfo(Folder).isDir())
+            ListFolder(Found, Folder, QStringList{Mask}, Visited, 0);
     std::stable_sort(Found.begin(), Found.end(), [](const QString& A, const QString& B) {
         const int ByName = FileNameOnly(A).compare(FileNameOnly(B), Qt::CaseInsensitive);
         if (ByName != 0)
@@ -78,6 +79,10 @@ void ListFiles(QStringList& List, const QString& Folder, const QString& Mask) {
         return A < B;
     });
     List.append(Found);
+}
+
+void ListFiles(QStringList& List, const QString& Folder, const QString& Mask) {
+    ListFiles(List, QStringList{Folder}, Mask);
 }
 
 std::optional<QString> TTolvikStream::SaveByteFile() const {

@@ -23,6 +23,9 @@ QString FileNameOnly(const QString& Path);
 // sub-folders whose names match; the result is sorted by file name ignoring letter
 // case, so A-files come before b-files, each in time order, on every system.
 void ListFiles(QStringList& List, const QString& Folder, const QString& Mask);
+// The same over several folders, all their files sorted together; a folder met twice
+// is listed once.
+void ListFiles(QStringList& List, const QStringList& Folders, const QString& Mask);
 
 // A download file read and parsed but not decoded yet. Reading touches no log, message
 // box or other shared state, so it may run on any thread.

@@ -38,10 +38,10 @@ QString DownloadItemText(TDateTime Time) {
 
 TDownloadHistory::TDownloadHistory(TDayCollection& Days) : FDays(Days) {}
 
-QList<TDownloadItem> TDownloadHistory::LoadDataInfo(const QString& Folder) {
+QList<TDownloadItem> TDownloadHistory::LoadDataInfo(const QStringList& Folders) {
     FDownloadFileList.clear();
     QStringList Paths;
-    ListFiles(Paths, Folder, QStringLiteral("*.dat"));
+    ListFiles(Paths, Folders, QStringLiteral("*.dat"));
     QList<TDownloadItem> Items;
     for (const QString& Path : Paths) {
         const TDateTime Time = DateFromFileName(Path);

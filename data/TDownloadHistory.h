@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TDayCollection.h"
 #include "data/TTolvikStream.h"
 
@@ -30,9 +30,10 @@ public:
     TDownloadHistory(const TDownloadHistory&) = delete;
     TDownloadHistory& operator=(const TDownloadHistory&) = delete;
 
-    // Lists the "*.dat" files below Folder whose names hold a valid time, sorted by
+    // Lists the "*.dat" files below Folders whose names hold a valid time, sorted by
     // file name; replaces DownloadFileList with their paths. The history itself stays.
-    QList<TDownloadItem> LoadDataInfo(const QString& Folder = DataFolder());
+    QList<TDownloadItem> LoadDataInfo(const QStringList& Folders = DataFolders());
+    QList<TDownloadItem> LoadDataInfo(const QString& Folder) { return LoadDataInfo(QStringList{Folder}); }
     const QStringList& DownloadFileList() const { return FDownloadFileList; }
 
     // Called for each data set of the new history, in list order, after it was merged

@@ -46,9 +46,9 @@ enum class TKeyBlanks { Kept, Trimmed };
 TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names = TSectionNames::LowerCased,
                       TKeyBlanks Blanks = TKeyBlanks::Kept);
 
-// Plain-text INI files beside the program (config.ini), edited by hand as often as by
-// the program: Windows-1252 with CR LF; "Port = COM4" is Port=COM4. A missing or
-// unreadable file reads as an INI without keys.
+// Plain-text INI files (config.ini), edited by hand as often as by the program:
+// Windows-1252 with CR LF; "Port = COM4" is Port=COM4. A missing or unreadable file
+// reads as an INI without keys.
 TMemIni ReadIniFile(const QString& FileName);
 // Replaces the file only once the new one is complete; false when it could not be written.
 bool WriteIniFile(const TMemIni& Ini, const QString& FileName);

@@ -1,11 +1,11 @@
 #include "data/TNewsOffline.h"
 
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 
 #include <QFile>
 
 QString NewsOfflinePath() {
-    return ApplicationFolder() + NewsOfflineFile;
+    return ProgramFile(NewsOfflineFile);
 }
 
 QString NormalisedNewsAddress(const QString& Address) {

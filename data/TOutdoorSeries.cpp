@@ -69,7 +69,7 @@ TOutdoorSeries LoadOutdoorSeries(const QString& FileName) {
     return ParseOutdoorCsv(File.readAll()).Series;
 }
 
-TOutdoorImportReport ImportOutdoorTemperatures(const QString& SourceFile, const QString& KeptFile) {
+TOutdoorImportReport ImportOutdoorTemperatures(const QString& SourceFile, const TKeptFile& KeptFile) {
     TOutdoorImportReport Report;
     QFile File(SourceFile);
     if (!File.open(QIODevice::ReadOnly)) {
@@ -90,13 +90,13 @@ TOutdoorImportReport ImportOutdoorTemperatures(const QString& SourceFile, const 
                       (Skipped.isEmpty() ? QString() : QStringLiteral("\r") + Skipped);
         return Report;
     }
-    TOutdoorSeries Kept = LoadOutdoorSeries(KeptFile);
+    TOutdoorSeries Kept = LoadOutdoorSeries(KeptFile.ReadPath());
     for (const auto& [Date, Mean] : Import.Series)
         Kept[Date] = Mean;
     QString Error;
-    if (!WriteFileSafely(KeptFile, OutdoorCsv(Kept), &Error)) {
-        Report.Text =
-            QStringLiteral("The outdoor temperatures could not be kept in\r%1\r%2").arg(KeptFile, Error);
+    if (!WriteFileSafely(KeptFile.PrepareWrite(), OutdoorCsv(Kept), &Error)) {
+        Report.Text = QStringLiteral("The outdoor temperatures could not be kept in\r%1\r%2")
+                          .arg(KeptFile.WritePath(), Error);
         return Report;
     }
     Report.Imported = true;

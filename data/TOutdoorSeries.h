@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TFilePlaces.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -24,7 +26,7 @@ TOutdoorImport ParseOutdoorCsv(const QByteArray& Bytes);
 // The series as the file the program keeps: a header, then one line per day, CR LF.
 QByteArray OutdoorCsv(const TOutdoorSeries& Series);
 
-// The kept series (outdoor.csv beside the program); empty when there is none.
+// The kept series (outdoor.csv); empty when there is none.
 TOutdoorSeries LoadOutdoorSeries(const QString& FileName);
 
 // Reads a user's file and keeps its days in the kept series (a day in both takes the
@@ -33,7 +35,7 @@ struct TOutdoorImportReport {
     bool Imported = false; // something was read and the kept file written
     QString Text;
 };
-TOutdoorImportReport ImportOutdoorTemperatures(const QString& SourceFile, const QString& KeptFile);
+TOutdoorImportReport ImportOutdoorTemperatures(const QString& SourceFile, const TKeptFile& KeptFile);
 
 // Heating degree days of one day's mean temperature: how far it lies below the base.
 constexpr double DegreeDayBase = 15.5;

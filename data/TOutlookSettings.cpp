@@ -41,9 +41,9 @@ void TOutlookSettings::Load(const QString& FileName) {
     }
 }
 
-bool TOutlookSettings::Save(const QString& FileName) const {
-    TMemIni Ini = ReadIniFile(FileName);
+bool TOutlookSettings::Save(const TKeptFile& File) const {
+    TMemIni Ini = ReadIniFile(File.ReadPath());
     Ini.WriteInteger(Section, ReserveKey, FReservePercent);
     Ini.WriteInteger(Section, WindowKey, FWindowDays);
-    return WriteIniFile(Ini, FileName);
+    return WriteIniFile(Ini, File.PrepareWrite());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TFilePlaces.h"
 #include "data/TOutlook.h"
 
 #include <QObject>
@@ -27,7 +28,8 @@ public:
 
     // Missing or unreadable values keep their defaults.
     void Load(const QString& FileName);
-    bool Save(const QString& FileName) const;
+    // The file's other sections are read from the copy it is read from.
+    bool Save(const TKeptFile& File) const;
 
 signals:
     void Changed();

@@ -1,8 +1,9 @@
 #include "device/TDM1.h"
 
 #include "app/ETolvikError.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
+#include "app/TNativePath.h"
 #include "app/TProgramLogs.h"
 #include "data/TMemIni.h"
 #include "data/TTolvikStream.h"
@@ -83,7 +84,7 @@ QStringList TDM1::GetAllSerialPorts() const {
 }
 
 QString TDM1::DetectPort() {
-    const TMemIni Config = ReadIniFile(ApplicationFolder() + QStringLiteral("config.ini"));
+    const TMemIni Config = ReadIniFile(ConfigFile().ReadPath());
     const TPortDiscovery Discovery = DiscoverPort(Config, *FCatalog);
     SetMonitorFound(Discovery.Found);
     if (Discovery.Forced)

@@ -1,7 +1,5 @@
 #include "device/TPortSettingsFile.h"
 
-#include "app/TApplicationFolder.h"
-
 namespace {
 const QString General = QStringLiteral("General");
 
@@ -10,10 +8,6 @@ int Position(const TMemIni& Config, const QString& Key, int Default, int Count) 
     return Value >= 0 && Value < Count ? Value : -1;
 }
 } // namespace
-
-QString PortSettingsFileName() {
-    return ApplicationFolder() + QStringLiteral("config.ini");
-}
 
 TPortSettingsChoice InitialPortChoice(const TMemIni& Config, const QStringList& Ports) {
     TPortSettingsChoice Choice;

@@ -24,8 +24,6 @@ constexpr int DatabitsChoices = 2;
 constexpr int ParityChoices = 5;
 constexpr int StopBitsChoices = 3;
 
-QString PortSettingsFileName();
-
 // What the dialog shows for config.ini and the ports listed now. No stored port, or
 // one not listed, leaves the initial choices (only MissingPort tells of the latter);
 // a listed one is selected and ticked, with the four positions read with the defaults

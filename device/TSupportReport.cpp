@@ -3,11 +3,11 @@
 #include "app/ETolvikError.h"
 #include "app/TDateTimeText.h"
 #include "app/TFileDialog.h"
+#include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
 #include "app/TProgramLogs.h"
 #include "app/TSafeFile.h"
 #include "device/TMonitorState.h"
-#include "device/TPortSettingsFile.h"
 #include "device/TTrafficTrace.h"
 
 #include <QFile>
@@ -49,6 +49,8 @@ TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerial
     Report.Written = TClock::Now();
     Report.ProgramVersion = ProgramVersion;
     Report.System = SystemDescription();
+    Report.ProgramFolder = ApplicationFolder();
+    Report.DataFolder = DataFolder();
     Report.Ports = ListedPorts(Catalog);
     try {
         Catalog.DeviceCaptions();
@@ -58,7 +60,7 @@ TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerial
     Report.MonitorFound = MonitorFound();
     Report.MonitorPort = MonitorPort();
     Report.ConnectionLine = ConnectionLineText();
-    Report.ConfigFile = PortSettingsFileName();
+    Report.ConfigFile = ConfigFile().ReadPath();
     QFile Config(Report.ConfigFile);
     if (Config.open(QIODevice::ReadOnly)) {
         Report.ConfigMissing = false;
@@ -80,6 +82,8 @@ QString SupportReportText(const TSupportReport& R) {
     Text += QStringLiteral("Written: ") + R.Written.toString(Qt::ISODate) + QLatin1Char('\n');
     Text += QStringLiteral("Program version: ") + R.ProgramVersion + QLatin1Char('\n');
     Text += QStringLiteral("System: ") + R.System + QLatin1Char('\n');
+    Text += QStringLiteral("Program folder: ") + R.ProgramFolder + QLatin1Char('\n');
+    Text += QStringLiteral("Data folder: ") + R.DataFolder + QLatin1Char('\n');
 
     Text += Heading(QStringLiteral("Serial ports"));
     for (const TListedPort& Port : R.Ports)

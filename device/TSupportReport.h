@@ -15,12 +15,14 @@ struct TSupportReport {
     QDateTime Written;
     QString ProgramVersion;
     QString System;
+    QString ProgramFolder;
+    QString DataFolder; // where downloads are saved
     QList<TListedPort> Ports;
     QString PortsProblem; // why the device list could not be read; empty when it could
     bool MonitorFound = false;
     QString MonitorPort;
     QString ConnectionLine;
-    QString ConfigFile;    // the file's name
+    QString ConfigFile;    // the file's name, the copy that is read
     QByteArray ConfigText; // empty with ConfigMissing
     bool ConfigMissing = true;
     QStringList StatusLines;

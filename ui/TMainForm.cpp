@@ -1,6 +1,6 @@
 #include "ui/TMainForm.h"
 
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
 #include "data/TBrand.h"
@@ -109,13 +109,13 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     FChartPage->setObjectName(QStringLiteral("tabChart"));
     FOutlookSettings = new TOutlookSettings;
     FOutlookSettings->setParent(this);
-    FOutlookSettings->Load(ConfigFileName());
-    FOutlookPanel = new TOutlookPanel(*FOutlookSettings, {ConfigFileName(), OutdoorFileName()});
+    FOutlookSettings->Load(ConfigFile().ReadPath());
+    FOutlookPanel = new TOutlookPanel(*FOutlookSettings, {ConfigFile(), OutdoorFile()});
     FChartPage->SetSidePanel(FOutlookPanel);
     connect(FOutlookPanel, &TOutlookPanel::DeliveryDatesChanged, FChartPage, &TChartPage::SetMarkedDays);
     FSettingsPage = new TSettingsPage(*FActions->actFirmware);
     FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
-    FLoadDataPage = new TLoadDataPage([] { return DownloadHistory().LoadDataInfo(DataFolder()); });
+    FLoadDataPage = new TLoadDataPage([] { return DownloadHistory().LoadDataInfo(DataFolders()); });
     connect(FLoadDataPage, &TLoadDataPage::ApplyRequested, this, &TMainForm::btnLoadApplyClick);
     FBrandPage = new TBrandPage([this](const QString& Title) { setWindowTitle(Title); });
     connect(FActions->actVisitWebsite, &QAction::triggered, FBrandPage, &TBrandPage::actVisitWebsiteExecute);
@@ -144,6 +144,7 @@ void TMainForm::CreateStatusBar() {
 void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     FBanner->SetCurrentIcon(FBanner->Button(TBanner::News)); // 1
     StatusLog().Clear();                                     // 2
+    LogUserDataFolder();
     // 3: the news page shows no context menu of its own; nothing to install.
     FChartPage->SetFirstDates();                             // 4
     PagesMain->tabBar()->setVisible(false);                  // 5
@@ -241,7 +242,7 @@ void TMainForm::ShowDebugPage() {
         PagesMain->setCurrentWidget(FDebugPage);
 }
 
-void TMainForm::actFirmwareExecute() { ShellOpen(ApplicationFolder() + QStringLiteral("firmware.exe")); }
+void TMainForm::actFirmwareExecute() { ShellOpen(FirmwareUpdaterFileName()); }
 
 void TMainForm::SetTroubleshooterOpener(std::function<void()> Opener) {
     FDownloadPage->SetTroubleshooterOpener(std::move(Opener));

@@ -1,7 +1,7 @@
 #include "app/TAnsiText.h"
-#include "app/TApplicationFolder.h"
 #include "app/TCommandLineMode.h"
 #include "app/TDateTimeText.h"
+#include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
 #include "app/TNativePath.h"
 #include "app/TNumberText.h"
@@ -153,11 +153,11 @@ TEST(NativePathTest, WindowsStyleUsesBackslashesEverywhereElseNothingChanges) {
 }
 
 TEST(NativePathTest, TheApplicationFolderEndsInTheSystemsSeparator) {
-    EXPECT_EQ(ApplicationFolderText(QStringLiteral("C:/Program Files/Tolvik Zelmo"), true),
+    EXPECT_EQ(NativeFolderText(QStringLiteral("C:/Program Files/Tolvik Zelmo"), true),
               QStringLiteral("C:\\Program Files\\Tolvik Zelmo\\"));
-    EXPECT_EQ(ApplicationFolderText(QStringLiteral("C:/"), true), QStringLiteral("C:\\"));
-    EXPECT_EQ(ApplicationFolderText(QStringLiteral("/opt/tolvik"), false), QStringLiteral("/opt/tolvik/"));
-    EXPECT_EQ(ApplicationFolderText(QString(), true), QString());
+    EXPECT_EQ(NativeFolderText(QStringLiteral("C:/"), true), QStringLiteral("C:\\"));
+    EXPECT_EQ(NativeFolderText(QStringLiteral("/opt/tolvik"), false), QStringLiteral("/opt/tolvik/"));
+    EXPECT_EQ(NativeFolderText(QString(), true), QString());
     EXPECT_EQ(WithTrailingSeparator(QStringLiteral("C:\\Tolvik\\data"), true),
               QStringLiteral("C:\\Tolvik\\data\\"));
 }

@@ -1,4 +1,4 @@
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "data/TBrand.h"
 #include "data/TCompressedLines.h"
@@ -109,7 +109,7 @@ TEST_F(BrandTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
     // A folder that does not exist cannot be written to, whoever runs the test.
     SetApplicationFolder(Folder.filePath("missing-folder"));
     EXPECT_FALSE(SaveBrand({"new", "new", "new"}));
-    EXPECT_TRUE(BrandNotWrittenMessage().contains(QDir::toNativeSeparators(BrandFilePath())));
+    EXPECT_TRUE(BrandNotWrittenMessage().contains(QDir::toNativeSeparators(BrandFile().WritePath())));
     SetApplicationFolder(Folder.path());
     LoadBrand();
     EXPECT_EQ(BrandCaption(), "old");

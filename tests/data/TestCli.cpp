@@ -1,5 +1,5 @@
 #include "TDataFixtures.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "data/TDownloadFiles.h"
 #include "data/TSettingsSummary.h"
@@ -20,7 +20,10 @@ namespace {
 
 using TRun = TProgramRun;
 
-TRun RunCli(const QStringList& Arguments) { return RunProgram(QStringLiteral(TOLVIK_CLI_PATH), Arguments); }
+TRun RunCli(const QStringList& Arguments,
+            const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment()) {
+    return RunProgram(QStringLiteral(TOLVIK_CLI_PATH), Arguments, 30000, Environment);
+}
 
 // A download with every kind of setting and a few readings, some not kept.
 QStringList SampleBytes() {
@@ -194,6 +197,32 @@ TEST_F(CliTest, DecodeFailuresAndUsageErrors) {
         EXPECT_EQ(U.Err.count('\n'), 1) << U.Err.toStdString();
         EXPECT_TRUE(U.Out.isEmpty());
     }
+}
+
+// A folder that cannot be written: the tool reads and names the user's data folder, as
+// the program does, and lists the downloads of both.
+TEST_F(CliTest, HistoryOfAReadOnlyFolderAlsoListsTheUsersDownloads) {
+    TTolvikStream Loaded;
+    const QString Beside = SaveSample(QDateTime(QDate(2010, 1, 5), QTime(15, 0)), Loaded);
+    QTemporaryDir Home;
+    const QString UserData = Home.filePath(QStringLiteral("Brisquay Systems/Tolvik Zelmo/data/"));
+    ASSERT_TRUE(QDir().mkpath(UserData));
+    ASSERT_TRUE(QFile::copy(Beside, UserData + QStringLiteral("b201001071500.dat")));
+    const QFileDevice::Permissions Rights = QFile::permissions(Dir.path());
+    ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (FolderTakesNewFiles(Dir.path())) {
+        QFile::setPermissions(Dir.path(), Rights);
+        GTEST_SKIP() << "a read-only folder still takes files for this user (root)";
+    }
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("XDG_DATA_HOME"), Home.path());
+    const TRun Run = RunCli({QStringLiteral("history"), QStringLiteral("--folder"), Dir.path()}, Environment);
+    QFile::setPermissions(Dir.path(), Rights);
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+    const QString Out = QString::fromUtf8(Run.Out);
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("Data folder: ") + UserData + QStringLiteral("\nFiles: 2\n") +
+                               Beside + u'\n' + UserData + QStringLiteral("b201001071500.dat\n")))
+        << Run.Out.toStdString();
 }
 
 TEST_F(CliTest, HistoryJsonMergesTheFolder) {

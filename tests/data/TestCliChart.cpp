@@ -1,5 +1,5 @@
 #include "TDataFixtures.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TChartReadings.h"
 #include "data/TChartStatistics.h"
 #include "data/TDownloadHistory.h"

@@ -1,5 +1,5 @@
 #include "TDataFixtures.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TNumberText.h"
 #include "data/TDownloadHistory.h"
 #include "data/TExportLines.h"

@@ -1,5 +1,5 @@
 #include "TDataFixtures.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "data/TDownloadFiles.h"
 #include "support/TTestSupport.h"
@@ -9,23 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-// Points the application folder at a fresh temporary folder for one test.
-class TTempApplicationFolder {
-public:
-    TTempApplicationFolder() : FPrevious(ApplicationFolder()) { SetApplicationFolder(Dir.path()); }
-    ~TTempApplicationFolder() { SetApplicationFolder(FPrevious); }
-    QTemporaryDir Dir;
-
-private:
-    QString FPrevious;
-};
-
-} // namespace
-
 TEST(DownloadFiles, SaveByteFileWritesTheNamedFileAndSaysWhere) {
-    TTempApplicationFolder Folder;
+    TScratchFilePlaces Folder;
     TFixedClock Clock(QDateTime(QDate(2010, 1, 5), QTime(14, 30, 59)));
     TTolvikStream S;
     S.ByteValues = SettingsBlock({{14, 1}}, 5000);
@@ -42,8 +27,8 @@ TEST(DownloadFiles, SaveByteFileWritesTheNamedFileAndSaysWhere) {
 }
 
 TEST(DownloadFiles, SaveByteFileReportsAFolderThatCannotBeMade) {
-    TTempApplicationFolder Folder;
-    QFile Blocker(Folder.Dir.filePath(QStringLiteral("data")));
+    TScratchFilePlaces Folder;
+    QFile Blocker(Folder.ProgramPath(QStringLiteral("data")));
     ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
     Blocker.close();
     TTolvikStream S;

@@ -65,7 +65,7 @@ TEST(OutlookSettings, KeptInItsOwnSectionOfConfigIni) {
     Settings.SetWindowDays(1000); // kept within range
     EXPECT_EQ(Changed.count(), 2);
     EXPECT_EQ(Settings.WindowDays(), TOutlookSettings::MaxWindowDays);
-    ASSERT_TRUE(Settings.Save(Path));
+    ASSERT_TRUE(Settings.Save(TKeptFile(Path)));
 
     const TMemIni Written = ReadIniFile(Path);
     EXPECT_EQ(Written.ReadString(QStringLiteral("General"), QStringLiteral("Port")), QStringLiteral("COM4"));
@@ -87,7 +87,7 @@ TEST(OutdoorImport, MergesIntoTheKeptFileAndReports) {
     const QString Source = Dir.filePath(QStringLiteral("new.csv"));
     ASSERT_TRUE(WriteFileSafely(Source, "date,mean\n2026-01-02,5\n\nbad line\n2026-01-03,6\n"));
 
-    const TOutdoorImportReport Report = ImportOutdoorTemperatures(Source, Kept);
+    const TOutdoorImportReport Report = ImportOutdoorTemperatures(Source, TKeptFile(Kept));
     EXPECT_TRUE(Report.Imported);
     EXPECT_TRUE(Report.Text.startsWith(
         QStringLiteral("Read 2 days of outdoor temperatures, 2026-01-02 to 2026-01-03")))
@@ -102,11 +102,12 @@ TEST(OutdoorImport, NothingUsableLeavesTheKeptFileAlone) {
     const QString Kept = Dir.filePath(QStringLiteral("outdoor.csv"));
     const QString Source = Dir.filePath(QStringLiteral("new.csv"));
     ASSERT_TRUE(WriteFileSafely(Source, "just,words\nmore,words\n"));
-    const TOutdoorImportReport Report = ImportOutdoorTemperatures(Source, Kept);
+    const TOutdoorImportReport Report = ImportOutdoorTemperatures(Source, TKeptFile(Kept));
     EXPECT_FALSE(Report.Imported);
     EXPECT_TRUE(Report.Text.contains(QStringLiteral("No outdoor temperatures")));
     EXPECT_FALSE(QFile::exists(Kept));
-    EXPECT_FALSE(ImportOutdoorTemperatures(Dir.filePath(QStringLiteral("missing.csv")), Kept).Imported);
+    EXPECT_FALSE(
+        ImportOutdoorTemperatures(Dir.filePath(QStringLiteral("missing.csv")), TKeptFile(Kept)).Imported);
 }
 
 } // namespace

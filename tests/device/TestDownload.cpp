@@ -1,5 +1,5 @@
 #include "TFakeTransport.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "data/TTolvikStream.h"
 #include "device/TDM1.h"

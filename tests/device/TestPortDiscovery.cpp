@@ -1,5 +1,5 @@
 #include "TFakeTransport.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
 #include "device/TPortDiscovery.h"

@@ -1,5 +1,5 @@
 #include "TSimProcess.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"

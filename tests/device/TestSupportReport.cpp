@@ -1,5 +1,5 @@
 #include "TFakeTransport.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
 #include "device/TPortSettingsFile.h"
@@ -70,7 +70,7 @@ protected:
 } // namespace
 
 TEST_F(SupportReportTest, SavedReportHoldsTheTrafficConfigAndBothLogs) {
-    ASSERT_TRUE(WriteIniFile(WithPortChoice(TMemIni(), "COM7", 1, 0, 2, 0), PortSettingsFileName()));
+    ASSERT_TRUE(WriteIniFile(WithPortChoice(TMemIni(), "COM7", 1, 0, 2, 0), ConfigFile().WritePath()));
     ASSERT_TRUE(RunDownload());
     AddDebug(QStringLiteral("a debug line"));
 
@@ -91,6 +91,8 @@ TEST_F(SupportReportTest, SavedReportHoldsTheTrafficConfigAndBothLogs) {
     EXPECT_EQ(Report, Text);
 
     EXPECT_TRUE(Report.contains("Program version: 1.0"));
+    EXPECT_TRUE(
+        Report.contains("Program folder: " + ApplicationFolder() + "\nData folder: " + DataFolder() + "\n"));
     EXPECT_TRUE(Report.contains("COM7 (Silicon Labs CP210x USB to UART Bridge)"));
     // Each request in hex as it went out, and the start of each reply as it came in.
     for (const auto& [Start, End] : QList<QPair<int, int>>{{0, 500}, {500, 1000}, {2000, 2047}}) {
@@ -171,6 +173,20 @@ TEST(SupportReport, SaveFailureNamesTheFileAndCancelSavesNothing) {
     ASSERT_EQ(Messages.Messages.size(), 1);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
     EXPECT_TRUE(Messages.Messages[0].Text.contains(Blocked));
+}
+
+// With the program folder read-only the report tells where the files went, and which
+// config.ini was read (the shipped one, until the program writes its own).
+TEST(SupportReport, NamesTheProgramFolderAndTheUsersDataFolder) {
+    TScratchFilePlaces Places(false);
+    const QString Shipped = Places.ProgramPath(QStringLiteral("config.ini"));
+    ASSERT_TRUE(WriteIniFile(WithPortChoice(TMemIni(), "COM7", 1, 0, 2, 0), Shipped));
+    const TFakeCatalog Catalog;
+    const QString Text = SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, nullptr, {}));
+    EXPECT_TRUE(Text.contains("Program folder: " + Places.Program.path() + "/\n"));
+    EXPECT_TRUE(Text.contains("Data folder: " + Places.UserPath(QStringLiteral("data/")) + "\n"));
+    EXPECT_TRUE(Text.contains("== config.ini ==\n" + Shipped + "\n[General]\nPort=COM7\n"))
+        << Text.toStdString();
 }
 
 // The discovery outcome is announced once per change, complete.

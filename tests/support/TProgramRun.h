@@ -12,8 +12,11 @@ struct TProgramRun {
     QByteArray Err;
 };
 
-inline TProgramRun RunProgram(const QString& Program, const QStringList& Arguments, int TimeoutMs = 30000) {
+inline TProgramRun
+RunProgram(const QString& Program, const QStringList& Arguments, int TimeoutMs = 30000,
+           const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment()) {
     QProcess P;
+    P.setProcessEnvironment(Environment);
     P.start(Program, Arguments);
     TProgramRun R;
     if (!P.waitForFinished(TimeoutMs)) {

@@ -2,12 +2,14 @@
 
 #include "app/TDateTimeText.h"
 #include "app/TFileDialog.h"
+#include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
 #include "app/TProgramLogs.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <ctime>
 #include <deque>
 
@@ -119,4 +121,26 @@ private:
     }
     bool FHad;
     QByteArray FPrevious;
+};
+
+// A scratch program folder and a scratch user folder (not made until something is
+// written there) set as the file places for the lifetime of the object. With
+// ProgramFolderWritable false the program folder counts as one that cannot be written,
+// whoever runs the test; its rights stay as they are.
+class TScratchFilePlaces {
+public:
+    explicit TScratchFilePlaces(bool ProgramFolderWritable = true) {
+        SetFilePlaces(Program.path(), ProgramFolderWritable, User.filePath(QStringLiteral("Tolvik Zelmo")));
+    }
+    ~TScratchFilePlaces() { SetApplicationFolder(QString()); }
+    TScratchFilePlaces(const TScratchFilePlaces&) = delete;
+    TScratchFilePlaces& operator=(const TScratchFilePlaces&) = delete;
+
+    QString ProgramPath(const QString& Name) const { return Program.filePath(Name); }
+    QString UserPath(const QString& Name) const {
+        return User.filePath(QStringLiteral("Tolvik Zelmo/") + Name);
+    }
+
+    QTemporaryDir Program;
+    QTemporaryDir User;
 };

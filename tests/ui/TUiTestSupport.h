@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "data/TDayCollection.h"
 #include "data/TDownloadHistory.h"

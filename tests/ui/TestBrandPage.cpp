@@ -1,4 +1,4 @@
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TShellLauncher.h"
 #include "data/TBrand.h"
 #include "data/TCompressedLines.h"

@@ -198,6 +198,19 @@ TEST_F(TMainFormTest, WithoutADataFolderStartUpEndsWithNoDataDownloaded) {
     EXPECT_TRUE(Messages.Messages.isEmpty());
 }
 
+// An installed copy whose folder cannot be written: the downloads saved in the user's
+// folder are offered and loaded at the next start, and the log says where they are.
+TEST_F(TMainFormTest, AReadOnlyProgramFolderNamesTheUsersDataFolderOnceAndLoadsItsDownloads) {
+    TScratchFilePlaces Places(false);
+    StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+    TMainForm& W = Start();
+    EXPECT_EQ(StatusLog().Lines().count(QStringLiteral("Monday 9:05: Data folder: ") + DataFolder()), 1);
+    EXPECT_EQ(W.DownloadFileList(), QStringList{Places.UserPath(QStringLiteral("data/b201001051430.dat"))});
+    EXPECT_TRUE(
+        StatusLog().Lines().contains(QStringLiteral("Monday 9:05: Loaded data file:b201001051430.dat")));
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+}
+
 TEST_F(TMainFormTest, TheLoadDataChoiceEnablesTheListAndApply) {
     Start();
     auto* List = Find<QListWidget>("chkLoadList");

@@ -39,11 +39,12 @@ void GrabIfAsked(QWidget& Widget, const QString& Name) {
 class OutlookPanel : public ::testing::Test {
 protected:
     OutlookPanel() : Clock(QDateTime(QDate(2026, 3, 13), QTime(10, 0))) {
-        Files = {Dir.filePath(QStringLiteral("config.ini")), Dir.filePath(QStringLiteral("outdoor.csv"))};
+        Files = {TKeptFile(Dir.filePath(QStringLiteral("config.ini"))),
+                 TKeptFile(Dir.filePath(QStringLiteral("outdoor.csv")))};
         TMemIni Port;
         Port.WriteString(QStringLiteral("General"), QStringLiteral("Port"), QStringLiteral("COM3"));
-        WriteIniFile(Port, Files.ConfigFile);
-        Settings.Load(Files.ConfigFile);
+        WriteIniFile(Port, Files.ConfigFile.WritePath());
+        Settings.Load(Files.ConfigFile.ReadPath());
         Panel = std::make_unique<TOutlookPanel>(Settings, Files);
     }
     QString Text(const char* Name) const {
@@ -97,7 +98,7 @@ TEST_F(OutlookPanel, ChoicesAreKeptInConfigIni) {
     EXPECT_EQ(Text("lblOrder"), QStringLiteral("Order now"));
     Panel->findChild<QSpinBox*>(QStringLiteral("edWindow"))->setValue(14);
 
-    const TMemIni Ini = ReadIniFile(Files.ConfigFile);
+    const TMemIni Ini = ReadIniFile(Files.ConfigFile.ReadPath());
     EXPECT_EQ(Ini.ReadString(QStringLiteral("General"), QStringLiteral("Port")), QStringLiteral("COM3"));
     EXPECT_EQ(Ini.ReadInteger(QStringLiteral("Outlook"), QStringLiteral("ReservePercent"), 0), 50);
     EXPECT_EQ(Ini.ReadInteger(QStringLiteral("Outlook"), QStringLiteral("WindowDays"), 0), 14);
@@ -158,7 +159,7 @@ TEST_F(OutlookPanel, ImportsOutdoorTemperatures) {
     EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Information);
     EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("Read 40 days")));
     EXPECT_TRUE(Messages.Messages[0].Text.contains(QStringLiteral("Line 42")));
-    EXPECT_TRUE(QFile::exists(Files.OutdoorFile));
+    EXPECT_TRUE(QFile::exists(Files.OutdoorFile.WritePath()));
     EXPECT_TRUE(Text("lblDegreeDays").contains(QStringLiteral("litres per degree day")));
 
     TOutlookTableDialog* Months = Panel->ShowMonths();

@@ -1,4 +1,4 @@
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TShellLauncher.h"
 #include "device/TFakeTransport.h"
 #include "device/TMonitorState.h"
@@ -66,11 +66,11 @@ protected:
         return *Dialog;
     }
     void WriteConfig(const QByteArray& Text) {
-        QFile File(PortSettingsFileName());
+        QFile File(ConfigFile().WritePath());
         ASSERT_TRUE(File.open(QIODevice::WriteOnly));
         File.write(Text);
     }
-    TMemIni StoredConfig() const { return ReadIniFile(PortSettingsFileName()); }
+    TMemIni StoredConfig() const { return ReadIniFile(ConfigFile().WritePath()); }
     QString Stored(const char* Key) const {
         return StoredConfig().ReadString(QStringLiteral("General"), QString::fromLatin1(Key),
                                          QStringLiteral("<none>"));
@@ -188,7 +188,7 @@ TEST_F(TroubleshootingTest, ApplyWritesAllFiveKeysThenDetects) {
     };
     const TCase Cases[] = {{true, 1, "COM4"}, {true, -1, ""}, {false, 1, ""}};
     for (const TCase& C : Cases) {
-        QFile::remove(PortSettingsFileName());
+        QFile::remove(ConfigFile().WritePath());
         Link.Connects = 0;
         Open();
         Find<QCheckBox>("chkForceSerial")->setChecked(C.Ticked);
@@ -209,7 +209,7 @@ TEST_F(TroubleshootingTest, ApplyWritesAllFiveKeysThenDetects) {
         EXPECT_EQ(CurrentPage(), "tabNoConnection");
     }
     // The file as detection reads it.
-    QFile File(PortSettingsFileName());
+    QFile File(ConfigFile().WritePath());
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     EXPECT_EQ(File.readAll(), "[General]\r\nPort=\r\nBaud=4\r\nDatabits=1\r\nParity=0\r\nStopBits=2\r\n");
 }
@@ -220,6 +220,26 @@ TEST_F(TroubleshootingTest, ApplyKeepsOtherKeysOfTheFile) {
     Find<QPushButton>("btnApply")->click();
     EXPECT_EQ(Stored("Note"), "kept");
     EXPECT_EQ(StoredConfig().ReadString("Other", "A"), "1");
+}
+
+// An installed copy: the shipped config.ini is shown and the user's own copy, started
+// from it, is written.
+TEST_F(TroubleshootingTest, WithTheProgramFolderReadOnlyApplyWritesTheUsersCopy) {
+    TScratchFilePlaces Places(false);
+    const QByteArray Shipped = "[General]\r\nPort=COM4\r\nNote=kept\r\n";
+    QFile ShippedFile(Places.ProgramPath(QStringLiteral("config.ini")));
+    ASSERT_TRUE(ShippedFile.open(QIODevice::WriteOnly));
+    ShippedFile.write(Shipped);
+    ShippedFile.close();
+    Open();
+    EXPECT_TRUE(Find<QCheckBox>("chkForceSerial")->isChecked());
+    Find<QPushButton>("btnApply")->click();
+    EXPECT_EQ(ConfigFile().WritePath(), Places.UserPath(QStringLiteral("config.ini")));
+    EXPECT_EQ(Stored("Port"), "COM4");
+    EXPECT_EQ(Stored("Note"), "kept");
+    ASSERT_TRUE(ShippedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ShippedFile.readAll(), Shipped);
+    EXPECT_TRUE(Messages.Messages.isEmpty());
 }
 
 TEST_F(TroubleshootingTest, ApplyRefreshesTheWindowOncePerChange) {
@@ -239,14 +259,14 @@ TEST_F(TroubleshootingTest, ApplyRefreshesTheWindowOncePerChange) {
 }
 
 TEST_F(TroubleshootingTest, UnwritableConfigIsReportedAndNothingElseHappens) {
-    ASSERT_TRUE(QDir().mkpath(PortSettingsFileName())); // a folder in the file's place
+    ASSERT_TRUE(QDir().mkpath(ConfigFile().WritePath())); // a folder in the file's place
     Open();
     Find<QCheckBox>("chkForceSerial")->setChecked(true);
     List("cmbSerialPort")->setCurrentIndex(1);
     Find<QPushButton>("btnApply")->click();
     ASSERT_EQ(Messages.Messages.size(), 1);
     EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
-    EXPECT_TRUE(Messages.Messages[0].Text.contains(PortSettingsFileName()));
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(ConfigFile().WritePath()));
     EXPECT_EQ(Link.Connects, 0);
     EXPECT_EQ(Updates, 0);
 }
@@ -335,7 +355,7 @@ TEST_F(TroubleshootingTest, CheckConnectionShowsEachStepWithoutTouchingTheSettin
     EXPECT_TRUE(Shown.contains("answered the first request in"));
     EXPECT_EQ(Link.Releases, 1);
     EXPECT_EQ(Link.Connects, 0);
-    EXPECT_FALSE(QFile::exists(PortSettingsFileName()));
+    EXPECT_FALSE(QFile::exists(ConfigFile().WritePath()));
     EXPECT_FALSE(MonitorFound());
 }
 

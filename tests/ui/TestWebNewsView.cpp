@@ -1,4 +1,4 @@
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TShellLauncher.h"
 #include "support/TTestSupport.h"
 #include "ui/pages/TNewsPage.h"

@@ -1,4 +1,4 @@
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "data/TDownloadHistory.h"
 #include "data/TLoadedHistory.h"
@@ -88,7 +88,7 @@ bool ApplyFolderOption(const TCliOptions& Options, QString& Error) {
 TLoadedHistory LoadStoredHistory() {
     StatusLog().Clear();
     DebugLog().Clear();
-    DownloadHistory().LoadDataInfo(DataFolder());
+    DownloadHistory().LoadDataInfo(DataFolders());
     return LoadHistory(DownloadHistory());
 }
 
@@ -101,7 +101,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> App(Drawing ? new QGuiApplication(argc, argv)
                                                   : new QCoreApplication(argc, argv));
-    // As the program: every file is named from the folder the tool lies in.
+    // As the program: every file is named from the folder the tool lies in, and the
+    // user's own folder is the program's.
+    NameApplication();
     SetApplicationFolder(QCoreApplication::applicationDirPath());
     QStringList Arguments = QCoreApplication::arguments().mid(1);
     if (Arguments.isEmpty())

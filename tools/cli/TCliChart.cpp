@@ -1,5 +1,5 @@
 // The chart's statistics and picture without a window.
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TNumberText.h"
 #include "app/TProgramLogs.h"
 #include "data/TChartReadings.h"
@@ -128,7 +128,7 @@ int RunChartPass(const TChartOptions& O, TChartRun& Run) {
     Run.Span = SpanOfReadings(Readings);
     if (!Readings.HasReadings() || (!Run.Span && O.From.isEmpty())) {
         std::fprintf(stderr, "tolvik-zelmo-cli: no stored readings in %s\n",
-                     DataFolder().toUtf8().constData());
+                     DataFolders().join(QStringLiteral(" or ")).toUtf8().constData());
         return 1;
     }
     TDayRange Range = Run.Span ? *Run.Span : TDayRange{};

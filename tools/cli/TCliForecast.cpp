@@ -1,5 +1,5 @@
-#include "app/TApplicationFolder.h"
 #include "app/TDateTimeText.h"
+#include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "data/TDownloadHistory.h"
 #include "data/TOutlookTables.h"
@@ -172,8 +172,8 @@ int RunForecast(const QStringList& Arguments) {
                          Problem.toUtf8().constData());
         Outdoor = Import.Series;
         HasOutdoor = true;
-    } else if (QFileInfo::exists(OutdoorFileName())) {
-        Outdoor = LoadOutdoorSeries(OutdoorFileName());
+    } else if (const QString Kept = OutdoorFile().ReadPath(); QFileInfo::exists(Kept)) {
+        Outdoor = LoadOutdoorSeries(Kept);
         HasOutdoor = true;
     }
 
@@ -182,7 +182,8 @@ int RunForecast(const QStringList& Arguments) {
     const TOutlook Outlook(OutlookReadings(History.Days()), Shown.ShownTankVolume, Shown.ShownFuelCost,
                            Forecast.Choices, HasOutdoor ? &Outdoor : nullptr);
     if (!Outlook.HasReadings()) {
-        std::fprintf(stderr, "tolvik-zelmo-cli: no readings in %s\n", DataFolder().toUtf8().constData());
+        std::fprintf(stderr, "tolvik-zelmo-cli: no readings in %s\n",
+                     DataFolders().join(QStringLiteral(" or ")).toUtf8().constData());
         return 1;
     }
     if (Options.Json)

@@ -1,4 +1,4 @@
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "data/TDownloadHistory.h"
 #include "data/TSettingsSummary.h"

@@ -1,5 +1,5 @@
 #include "app/ETolvikError.h"
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TMemIni.h"
 #include "device/TMonitorState.h"
 #include "device/TPortDiscovery.h"
@@ -20,7 +20,7 @@ int RunPorts(const QStringList& Arguments) {
         return UsageError(QStringLiteral("ports takes no operands"));
 
     const std::unique_ptr<TSerialCatalog> Catalog = CreateSystemSerialCatalog();
-    const TMemIni Config = ReadIniFile(ApplicationFolder() + QStringLiteral("config.ini"));
+    const TMemIni Config = ReadIniFile(ConfigFile().ReadPath());
     const QStringList Ports = Catalog->SerialPorts();
     QStringList Captions;
     TPortDiscovery Discovery;

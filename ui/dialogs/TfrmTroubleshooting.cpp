@@ -1,6 +1,6 @@
 #include "ui/dialogs/TfrmTroubleshooting.h"
 
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
 #include "app/TShellLauncher.h"
 #include "app/TUnhandledError.h"
@@ -38,7 +38,7 @@ void TfrmTroubleshooting::FormCreate() {
     PageControl1->tabBar()->setVisible(false);                                    // 1
     PageControl1->setCurrentWidget(MonitorFound() ? TabSheet2 : tabNoConnection); // 2
     PopulateSerialPorts();                                                        // 3
-    const TMemIni Config = ReadIniFile(PortSettingsFileName());
+    const TMemIni Config = ReadIniFile(ConfigFile().ReadPath());
     // A forced device path (a Linux terminal the port list does not show) counts as
     // present when it exists, as it does for the port discovery.
     const QString Stored = Config.ReadString(QStringLiteral("General"), QStringLiteral("Port"));
@@ -72,7 +72,7 @@ void TfrmTroubleshooting::PopulateSerialPorts() {
 }
 
 void TfrmTroubleshooting::btnReinstalldriversClick() {
-    const QString Installer = ApplicationFolder() + QStringLiteral("USB_Drivers.exe");
+    const QString Installer = DriverInstallerFileName();
     ShellOpen(QFileInfo::exists(Installer) ? Installer : DriverDownloadPage());
 }
 
@@ -108,18 +108,18 @@ void TfrmTroubleshooting::btnRedectTolvikClick() {
 
 void TfrmTroubleshooting::btnApplyClick() {
     const QString PortText = chkForceSerial->isChecked() ? cmbSerialPort->currentText() : QString();
-    const QString FileName = PortSettingsFileName();
+    const TKeptFile File = ConfigFile();
     const TMemIni Config =
-        WithPortChoice(ReadIniFile(FileName), PortText, cmbBaud->currentIndex(), cmbDatabits->currentIndex(),
-                       cmbParity->currentIndex(), cmbStopBits->currentIndex());
-    if (!WriteIniFile(Config, FileName)) {
+        WithPortChoice(ReadIniFile(File.ReadPath()), PortText, cmbBaud->currentIndex(),
+                       cmbDatabits->currentIndex(), cmbParity->currentIndex(), cmbStopBits->currentIndex());
+    if (!WriteIniFile(Config, File.PrepareWrite())) {
         // Detection would read the old settings: nothing more happens.
         ShowMessageBox(
             TMessageKind::Error,
             QStringLiteral("The port settings could not be saved in\r%1\r\rCheck that the folder is "
                            "not read-only and that no other program has the file open, then press "
                            "Apply again.")
-                .arg(FileName));
+                .arg(File.WritePath()));
         return;
     }
     Reconnect(true);

@@ -1,6 +1,6 @@
 #include "ui/pages/TBrandPage.h"
 
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
 #include "app/TShellLauncher.h"
 #include "data/TBrand.h"
@@ -119,7 +119,7 @@ void TBrandPage::btnBrandDefaultClick() {
 }
 
 void TBrandPage::lblNewsOfflineClick() {
-    ShellOpen(ApplicationFolder() + lblNewsOffline->text());
+    ShellOpen(ProgramFile(lblNewsOffline->text()));
 }
 
 void TBrandPage::actVisitWebsiteExecute() {

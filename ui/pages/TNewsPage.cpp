@@ -1,6 +1,6 @@
 #include "ui/pages/TNewsPage.h"
 
-#include "app/TApplicationFolder.h"
+#include "app/TFilePlaces.h"
 #include "data/TNewsOffline.h"
 #include "ui/pages/TNewsView.h"
 

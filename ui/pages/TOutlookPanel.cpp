@@ -114,9 +114,10 @@ TOutlookPanel::TOutlookPanel(TOutlookSettings& Settings, const TOutlookFiles& Fi
     connect(&FSettings, &TOutlookSettings::Changed, this, [this] {
         edReserve->setValue(FSettings.ReservePercent());
         edWindow->setValue(FSettings.WindowDays());
-        if (!FFiles.ConfigFile.isEmpty() && !FSettings.Save(FFiles.ConfigFile))
+        if (!FFiles.ConfigFile.IsEmpty() && !FSettings.Save(FFiles.ConfigFile))
             ShowMessageBox(TMessageKind::Warning,
-                           QStringLiteral("The outlook settings could not be kept in\r") + FFiles.ConfigFile);
+                           QStringLiteral("The outlook settings could not be kept in\r") +
+                               FFiles.ConfigFile.WritePath());
         Rebuild();
     });
     ShowLines();
@@ -130,8 +131,9 @@ void TOutlookPanel::SetHistory(std::vector<TOutlookReading> Readings, double Tan
     FTankVolume = TankVolume;
     FFuelCost = FuelCost;
     FCurrencySymbol = CurrencySymbol;
-    FHasOutdoor = !FFiles.OutdoorFile.isEmpty() && QFileInfo::exists(FFiles.OutdoorFile);
-    FOutdoor = FHasOutdoor ? LoadOutdoorSeries(FFiles.OutdoorFile) : TOutdoorSeries();
+    const QString Outdoor = FFiles.OutdoorFile.ReadPath();
+    FHasOutdoor = !Outdoor.isEmpty() && QFileInfo::exists(Outdoor);
+    FOutdoor = FHasOutdoor ? LoadOutdoorSeries(Outdoor) : TOutdoorSeries();
     Rebuild();
 }
 
@@ -199,7 +201,7 @@ void TOutlookPanel::ImportOutdoorTemperatures() {
         return;
     const TOutdoorImportReport Report = ::ImportOutdoorTemperatures(*Source, FFiles.OutdoorFile);
     if (Report.Imported) {
-        FOutdoor = LoadOutdoorSeries(FFiles.OutdoorFile);
+        FOutdoor = LoadOutdoorSeries(FFiles.OutdoorFile.ReadPath());
         FHasOutdoor = true;
         Rebuild();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TFilePlaces.h"
 #include "data/TOutlook.h"
 #include "data/TOutlookSettings.h"
 
@@ -19,8 +20,8 @@ struct TOutlookTable;
 // Where the panel keeps what it is given: the choices' file and the imported outdoor
 // temperatures' file.
 struct TOutlookFiles {
-    QString ConfigFile;
-    QString OutdoorFile;
+    TKeptFile ConfigFile;
+    TKeptFile OutdoorFile;
 };
 
 // The "Outlook" panel beside the chart: the oil now, the daily use, when the tank runs
