@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, tests and runs with.
+# Installs the Debian packages the project builds, tests, runs and packages with
+# (dpkg-dev and file: CPack finds the package's dependencies with dpkg-shlibdeps).
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -8,6 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-webengine-dev libqt6opengl6-dev libqt6svg6
     qt6-qpa-plugins zlib1g-dev libgtest-dev
     xvfb xauth imagemagick
+    dpkg-dev file
 )
 PACKAGES+=("$@")
 

@@ -225,6 +225,15 @@ TEST_F(CliTest, HistoryOfAReadOnlyFolderAlsoListsTheUsersDownloads) {
         << Run.Out.toStdString();
 }
 
+TEST_F(CliTest, VersionIsTheProjectVersion) {
+    const TRun Run = RunCli({QStringLiteral("--version")});
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+    EXPECT_EQ(Run.Out, QByteArray("tolvik-zelmo-cli " TOLVIK_PROJECT_VERSION "\n"));
+    EXPECT_TRUE(Run.Err.isEmpty());
+    const TRun Help = RunCli({QStringLiteral("--help")});
+    EXPECT_TRUE(Help.Out.contains("  tolvik-zelmo-cli --version\n"));
+}
+
 TEST_F(CliTest, HistoryJsonMergesTheFolder) {
     TTolvikStream First;
     TTolvikStream Second;

@@ -1,5 +1,6 @@
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
+#include "app/TVersion.h"
 #include "data/TDownloadHistory.h"
 #include "data/TLoadedHistory.h"
 #include "tools/cli/TCliCommands.h"
@@ -35,6 +36,7 @@ void PrintUsage() {
     std::printf("usage:\n");
     for (const TCliCommand& C : Commands)
         std::printf("  tolvik-zelmo-cli %s %s\n", C.Name, C.Usage);
+    std::printf("  tolvik-zelmo-cli --version\n");
 }
 
 } // namespace
@@ -111,6 +113,10 @@ int main(int argc, char** argv) {
     const QString Name = Arguments.takeFirst();
     if (Name == QStringLiteral("--help") || Name == QStringLiteral("help")) {
         PrintUsage();
+        return 0;
+    }
+    if (Name == QStringLiteral("--version")) {
+        std::printf("tolvik-zelmo-cli %s\n", TolvikVersion);
         return 0;
     }
     for (const TCliCommand& C : Commands)

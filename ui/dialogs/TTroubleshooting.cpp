@@ -1,5 +1,6 @@
 #include "ui/dialogs/TTroubleshooting.h"
 
+#include "app/TVersion.h"
 #include "device/TQtSerialTransport.h"
 #include "platform/TSerialCatalog.h"
 #include "ui/dialogs/TfrmTroubleshooting.h"
@@ -8,7 +9,7 @@
 
 QString ProgramVersion() {
     const QString Set = QCoreApplication::applicationVersion();
-    return Set.isEmpty() ? QStringLiteral(TOLVIK_VERSION) : Set;
+    return Set.isEmpty() ? QString::fromLatin1(TolvikVersion) : Set;
 }
 
 TTroubleshooting::TTroubleshooting(TDM1& Module, const TTrafficTrace* Trace,
