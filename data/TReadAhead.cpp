@@ -2,6 +2,8 @@
 
 #include "data/TDownloadFiles.h"
 
+#include <algorithm>
+
 bool TDecodedDownload::Report(const QString& Path) {
     ReplayLines(Lines);
     Lines.clear();
@@ -29,47 +31,54 @@ TDecodedDownload ReadAndDecode(const QString& Path, bool Raw) {
     return Result;
 }
 
-TReadAhead::TReadAhead(std::vector<TFile> Files) : FFiles(std::move(Files)) {
-    if (FFiles.size() > 1 && std::thread::hardware_concurrency() > 1)
-        FWorker = std::thread([this] { Run(); });
+TReadAhead::TReadAhead(std::vector<TFile> Files) : FFiles(std::move(Files)), FDone(FFiles.size()) {
+    const unsigned Processors = std::thread::hardware_concurrency();
+    if (FFiles.size() < 2 || Processors < 2)
+        return;
+    const size_t Workers = std::min<size_t>({Processors, MaxWorkers, FFiles.size()});
+    for (size_t W = 0; W < Workers; ++W)
+        FWorkers.emplace_back([this, W, Workers] { Run(W, Workers); });
 }
 
 TReadAhead::~TReadAhead() {
-    if (!FWorker.joinable())
-        return;
     {
         const std::lock_guard Guard(FLock);
         FStop = true;
     }
     FChanged.notify_all();
-    FWorker.join();
+    for (std::thread& Worker : FWorkers)
+        Worker.join();
 }
 
 TDecodedDownload TReadAhead::Next() {
-    const TFile& File = FFiles.at(FTaken++);
-    if (!FWorker.joinable())
+    const size_t Index = FTaken;
+    const TFile& File = FFiles.at(Index);
+    if (FWorkers.empty()) {
+        ++FTaken;
         return ReadAndDecode(File.Path, File.Raw);
+    }
     std::unique_lock Guard(FLock);
-    FChanged.wait(Guard, [this] { return !FReady.empty(); });
-    TDecodedDownload Download = std::move(FReady.front());
-    FReady.pop_front();
+    FChanged.wait(Guard, [&] { return FDone[Index].has_value(); });
+    TDecodedDownload Download = std::move(*FDone[Index]);
+    FDone[Index].reset();
+    ++FTaken;
     Guard.unlock();
     FChanged.notify_all();
     return Download;
 }
 
-void TReadAhead::Run() {
-    for (const TFile& File : FFiles) {
+void TReadAhead::Run(size_t First, size_t Step) {
+    for (size_t Index = First; Index < FFiles.size(); Index += Step) {
         {
             std::unique_lock Guard(FLock);
-            FChanged.wait(Guard, [this] { return FStop || FReady.size() < MaxAhead; });
+            FChanged.wait(Guard, [&] { return FStop || Index < FTaken + MaxAhead; });
             if (FStop)
                 return;
         }
-        TDecodedDownload Download = ReadAndDecode(File.Path, File.Raw);
+        TDecodedDownload Download = ReadAndDecode(FFiles[Index].Path, FFiles[Index].Raw);
         {
             const std::lock_guard Guard(FLock);
-            FReady.push_back(std::move(Download));
+            FDone[Index] = std::move(Download);
         }
         FChanged.notify_all();
     }

@@ -4,9 +4,9 @@
 #include "data/TTolvikStream.h"
 
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -25,11 +25,11 @@ struct TDecodedDownload {
 // Reads and decodes one download file, holding back its log lines.
 TDecodedDownload ReadAndDecode(const QString& Path, bool Raw);
 
-// Reads and decodes download files in order on a worker thread, a few files ahead of
-// the caller who merges them: a long history loads on two processors at once. The
-// worker writes no log and shows no message: the caller reports each file when it
-// takes it, so lines and message boxes come in list order on the caller's thread. With
-// one file, or one processor, each file is read when it is asked for.
+// Reads and decodes download files on worker threads, one a processor, a few files
+// ahead of the caller who merges them in list order: a long history loads on every
+// processor at once. The workers write no log and show no message: the caller reports
+// each file when it takes it, so lines and message boxes come in list order on the
+// caller's thread. With one file, or one processor, each file is read when asked for.
 class TReadAhead {
 public:
     struct TFile {
@@ -41,21 +41,23 @@ public:
     TReadAhead(const TReadAhead&) = delete;
     TReadAhead& operator=(const TReadAhead&) = delete;
 
-    // The next file of the list; waits for the worker when it is behind. Asked once
+    // The next file of the list; waits for its worker when it is behind. Asked once
     // for each file, in order.
     TDecodedDownload Next();
 
 private:
-    void Run();
+    // Worker First of Step: files First, First + Step, ...
+    void Run(size_t First, size_t Step);
 
-    // Files held at most: the caller keeps every data set it is given, so this only
-    // bounds what waits between the two threads.
+    // How far past the caller the workers may go: the caller keeps every data set it
+    // is given, so this only bounds what waits between the threads.
     static constexpr size_t MaxAhead = 32;
+    static constexpr unsigned MaxWorkers = 4;
     const std::vector<TFile> FFiles;
-    size_t FTaken = 0; // files handed to the caller
     std::mutex FLock;
     std::condition_variable FChanged;
-    std::deque<TDecodedDownload> FReady;
+    std::vector<std::optional<TDecodedDownload>> FDone; // by list position
+    size_t FTaken = 0;                                  // files handed to the caller
     bool FStop = false;
-    std::thread FWorker;
+    std::vector<std::thread> FWorkers;
 };
