@@ -110,7 +110,8 @@ QString FormatDateTime(const QString& Pattern, const QDateTime& Value, const QLo
             I += N;
         } else if (L == u'y') {
             const qsizetype N = Run(u'y');
-            Out += N <= 2 ? Two(Date.year() % 100) : QStringLiteral("%1").arg(Date.year(), 4, 10, QLatin1Char('0'));
+            Out += N <= 2 ? Two(Date.year() % 100)
+                          : QStringLiteral("%1").arg(Date.year(), 4, 10, QLatin1Char('0'));
             I += N;
         } else if (L == u'h') {
             const qsizetype N = Run(u'h');
@@ -132,7 +133,8 @@ QString FormatDateTime(const QString& Pattern, const QDateTime& Value, const QLo
             I += N;
         } else if (L == u'z') {
             const qsizetype N = Run(u'z');
-            Out += N == 1 ? QString::number(Time.msec()) : QStringLiteral("%1").arg(Time.msec(), 3, 10, QLatin1Char('0'));
+            Out += N == 1 ? QString::number(Time.msec())
+                          : QStringLiteral("%1").arg(Time.msec(), 3, 10, QLatin1Char('0'));
             I += N;
         } else {
             Out += C;
@@ -147,6 +149,10 @@ QDateTime TClock::Now() {
     return Clock ? Clock() : QDateTime::currentDateTime();
 }
 
-void TClock::SetClock(std::function<QDateTime()> Clock) { ClockFunction() = std::move(Clock); }
+void TClock::SetClock(std::function<QDateTime()> Clock) {
+    ClockFunction() = std::move(Clock);
+}
 
-void TClock::Reset() { ClockFunction() = nullptr; }
+void TClock::Reset() {
+    ClockFunction() = nullptr;
+}

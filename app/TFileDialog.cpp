@@ -13,7 +13,9 @@ TFileDialogSink* InstalledSink = nullptr;
 
 } // namespace
 
-void SetFileDialogSink(TFileDialogSink* Sink) { InstalledSink = Sink; }
+void SetFileDialogSink(TFileDialogSink* Sink) {
+    InstalledSink = Sink;
+}
 
 TFileDialogSink& FileDialogSink() {
     static TCancellingFileDialogSink Fallback;

@@ -2,8 +2,6 @@
 
 #include "app/TDateTimeText.h"
 
-
-
 TLineLog::TLineLog(int MaxLinesBeforeAdd, QObject* Parent)
     : QObject(Parent), FMaxLinesBeforeAdd(MaxLinesBeforeAdd) {}
 

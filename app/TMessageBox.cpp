@@ -6,7 +6,8 @@ namespace {
 
 class TStderrMessageSink : public TMessageSink {
 public:
-    TMessageAnswer Show(TMessageKind, const QString& Title, const QString& Text, TMessageButtons Buttons) override {
+    TMessageAnswer Show(TMessageKind, const QString& Title, const QString& Text,
+                        TMessageButtons Buttons) override {
         QString Shown = Text;
         Shown.replace(u'\r', u'\n');
         std::fprintf(stderr, "%s: %s\n", qPrintable(Title), qPrintable(Shown));
@@ -25,7 +26,9 @@ TMessageSink* InstalledSink = nullptr;
 
 } // namespace
 
-void SetMessageSink(TMessageSink* Sink) { InstalledSink = Sink; }
+void SetMessageSink(TMessageSink* Sink) {
+    InstalledSink = Sink;
+}
 
 TMessageSink& MessageSink() {
     static TStderrMessageSink Fallback;
@@ -46,6 +49,7 @@ QString DefaultMessageTitle(TMessageKind Kind) {
     return QString();
 }
 
-TMessageAnswer ShowMessageBox(TMessageKind Kind, const QString& Text, const QString& Title, TMessageButtons Buttons) {
+TMessageAnswer ShowMessageBox(TMessageKind Kind, const QString& Text, const QString& Title,
+                              TMessageButtons Buttons) {
     return MessageSink().Show(Kind, Title.isEmpty() ? DefaultMessageTitle(Kind) : Title, Text, Buttons);
 }

@@ -28,9 +28,13 @@ void AddDebug(const QString& Text) {
         DebugLog().AddDebug(Text);
 }
 
-TLogCapture::TLogCapture(TCapturedLines& Lines) : FPrevious(Capturing) { Capturing = &Lines; }
+TLogCapture::TLogCapture(TCapturedLines& Lines) : FPrevious(Capturing) {
+    Capturing = &Lines;
+}
 
-TLogCapture::~TLogCapture() { Capturing = FPrevious; }
+TLogCapture::~TLogCapture() {
+    Capturing = FPrevious;
+}
 
 void ReplayLines(const TCapturedLines& Lines) {
     for (const TCapturedLine& Line : Lines) {

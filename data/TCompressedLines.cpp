@@ -4,8 +4,8 @@
 #include "app/TAnsiText.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QSaveFile>
+#include <algorithm>
 #include <zlib.h>
 
 QByteArray LinesToText(const QStringList& Lines) {
@@ -41,8 +41,8 @@ std::optional<QByteArray> CompressBytes(const QByteArray& Bytes) {
     uLongf Size = compressBound(static_cast<uLong>(Bytes.size()));
     QByteArray Out(static_cast<qsizetype>(Size), Qt::Uninitialized);
     const int Rc = compress2(reinterpret_cast<Bytef*>(Out.data()), &Size,
-                             reinterpret_cast<const Bytef*>(Bytes.constData()), static_cast<uLong>(Bytes.size()),
-                             Z_BEST_COMPRESSION);
+                             reinterpret_cast<const Bytef*>(Bytes.constData()),
+                             static_cast<uLong>(Bytes.size()), Z_BEST_COMPRESSION);
     if (Rc != Z_OK)
         return std::nullopt;
     Out.resize(static_cast<qsizetype>(Size));

@@ -62,7 +62,9 @@ void TMemIni::WriteInteger(const QString& Section, const QString& Key, int Value
     WriteString(Section, Key, QString::number(Value));
 }
 
-bool TMemIni::SectionExists(const QString& Section) const { return Find(Section) != nullptr; }
+bool TMemIni::SectionExists(const QString& Section) const {
+    return Find(Section) != nullptr;
+}
 
 bool TMemIni::ValueExists(const QString& Section, const QString& Key) const {
     if (const TSection* S = Find(Section))

@@ -275,7 +275,7 @@ std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day, const TDay
     R.DayIndex = Day;
     R.TempF = static_cast<double>(First) - 40;
     R.TempC = First < static_cast<int>(CelsiusOfCode.size()) ? CelsiusOfCode[static_cast<size_t>(First)]
-                                                              : CelsiusOf(R.TempF);
+                                                             : CelsiusOf(R.TempF);
     const int Low8 = Second & 0xFF;
     R.FuelPrice = Context.Costs[static_cast<size_t>(Low8 >> 4)];
     R.ReadingDate = Context.Today - Day;

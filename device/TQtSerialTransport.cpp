@@ -52,11 +52,11 @@ void TQtSerialTransport::Open() {
     FOpening = false;
     if (!Opened) {
         const QSerialPort::SerialPortError Error = FPort->error();
-        const TOpenFailure Kind = ClassifyOpenFailure(Error, Error == QSerialPort::PermissionError &&
-                                                                 PortAccess(FName).Denied);
-        throw ESerialOpenError(QStringLiteral("The serial port %1 could not be opened: %2")
-                                   .arg(FName, FPort->errorString()),
-                               Kind);
+        const TOpenFailure Kind =
+            ClassifyOpenFailure(Error, Error == QSerialPort::PermissionError && PortAccess(FName).Denied);
+        throw ESerialOpenError(
+            QStringLiteral("The serial port %1 could not be opened: %2").arg(FName, FPort->errorString()),
+            Kind);
     }
     // Pseudo-terminals and some bridges refuse the modem lines; the port works all the same.
     FPort->setDataTerminalReady(true);

@@ -55,7 +55,8 @@ TBanner::TBanner(QWidget* Parent) : QWidget(Parent) {
             Image->SetPicture(stDown, Art + QStringLiteral("Down.svg"));
         if (I != Export)
             connect(Image, &TImageButton::MouseLeave, this, &TBanner::imgNewsMouseLeave);
-        connect(Image, &TImageButton::Clicked, this, [this, I] { emit ButtonClicked(static_cast<TButton>(I)); });
+        connect(Image, &TImageButton::Clicked, this,
+                [this, I] { emit ButtonClicked(static_cast<TButton>(I)); });
         FButtons[I] = Image;
     }
     FButtons[News]->SetState(stDown);
@@ -72,4 +73,6 @@ void TBanner::UpdateIcons(TImageButton* Image) {
             Other->SetState(stDefault);
 }
 
-void TBanner::imgNewsMouseLeave() { UpdateIcons(FCurrentIcon); }
+void TBanner::imgNewsMouseLeave() {
+    UpdateIcons(FCurrentIcon);
+}

@@ -14,7 +14,8 @@ TMainActions::TMainActions(QObject* Parent) : QObject(Parent) {
         return Action;
     };
     actNews = Make("actNews", QStringLiteral("News"), QString());
-    actDownload = Make("actDownload", QStringLiteral("Download"), QStringLiteral("Download data from Tolvik Zelmo"));
+    actDownload =
+        Make("actDownload", QStringLiteral("Download"), QStringLiteral("Download data from Tolvik Zelmo"));
     actChart = Make("actChart", QStringLiteral("Chart"), QString());
     actSettings = Make("actSettings", QStringLiteral("Settings"), QString());
     actLoadData = Make("actLoadData", QStringLiteral("Load Data"), QString());

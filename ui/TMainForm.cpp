@@ -6,20 +6,20 @@
 #include "data/TBrand.h"
 #include "data/TChartReadings.h"
 #include "data/TDownloadHistory.h"
+#include "data/TLoadedHistory.h"
 #include "data/TOutlookReadings.h"
 #include "data/TOutlookSettings.h"
-#include "data/TLoadedHistory.h"
 #include "device/TMonitorState.h"
 #include "ui/TBanner.h"
 #include "ui/TImageButton.h"
 #include "ui/TMainActions.h"
 #include "ui/TWidgetHelpers.h"
 #include "ui/dialogs/TShowExportWizard.h"
+#include "ui/pages/TBrandPage.h"
 #include "ui/pages/TChartPage.h"
 #include "ui/pages/TDebugPage.h"
 #include "ui/pages/TDownloadPage.h"
 #include "ui/pages/TLoadDataPage.h"
-#include "ui/pages/TBrandPage.h"
 #include "ui/pages/TNewsPage.h"
 #include "ui/pages/TNewsView.h"
 #include "ui/pages/TOutlookPanel.h"
@@ -42,9 +42,13 @@ TMainForm* GMainForm = nullptr;
 }
 
 // The pictures live in this static library; the linker drops them unless asked for.
-static void InitImages() { Q_INIT_RESOURCE(images); }
+static void InitImages() {
+    Q_INIT_RESOURCE(images);
+}
 
-TMainForm* MainForm() { return GMainForm; }
+TMainForm* MainForm() {
+    return GMainForm;
+}
 
 TMainForm::TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
     : QMainWindow(Parent) {
@@ -146,9 +150,9 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     StatusLog().Clear();                                     // 2
     LogUserDataFolder();
     // 3: the news page shows no context menu of its own; nothing to install.
-    FChartPage->SetFirstDates();                             // 4
-    PagesMain->tabBar()->setVisible(false);                  // 5
-    if (Mode.HasArgument) {                                  // 6
+    FChartPage->SetFirstDates();            // 4
+    PagesMain->tabBar()->setVisible(false); // 5
+    if (Mode.HasArgument) {                 // 6
         if (Mode.Debug)
             FActions->tbDebug->setVisible(true);
         PagesMain->setCurrentWidget(FDebugPage);
@@ -162,8 +166,8 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     FChartPage->InitialDateSetup();         // 11
     FChartPage->UpdateChart();              // 12
     ShowOutlook();
-    FBrandPage->LoadCustomisations();       // 13
-    if (Mode.Custom)                        // 14
+    FBrandPage->LoadCustomisations(); // 13
+    if (Mode.Custom)                  // 14
         PagesMain->setCurrentWidget(FBrandPage);
     FBrandPage->SetNewsOfflineCaption();                 // 15
     AddStatusLine(StatusPanelText(0));                   // 16
@@ -195,9 +199,13 @@ void TMainForm::UpdateDisplayBasic() {
     AddStatusLine(Line);
 }
 
-void TMainForm::UpdateIcons(TImageButton* Image) { FBanner->UpdateIcons(Image); }
+void TMainForm::UpdateIcons(TImageButton* Image) {
+    FBanner->UpdateIcons(Image);
+}
 
-TImageButton* TMainForm::CurrentIcon() const { return FBanner->CurrentIcon(); }
+TImageButton* TMainForm::CurrentIcon() const {
+    return FBanner->CurrentIcon();
+}
 
 void TMainForm::BannerClicked(int Which) {
     switch (Which) {
@@ -229,12 +237,24 @@ void TMainForm::ShowPage(TImageButton* Image, QWidget* Page) {
     PagesMain->setCurrentWidget(Page);
 }
 
-void TMainForm::actNewsExecute() { ShowPage(FBanner->Button(TBanner::News), FNewsPage); }
-void TMainForm::actDownloadExecute() { ShowPage(FBanner->Button(TBanner::Download), FDownloadPage); }
-void TMainForm::actChartExecute() { ShowPage(FBanner->Button(TBanner::Statistics), FChartPage); }
-void TMainForm::actSettingsExecute() { ShowPage(FBanner->Button(TBanner::Settings), FSettingsPage); }
-void TMainForm::actLoadDataExecute() { ShowPage(FBanner->Button(TBanner::DataInput), FLoadDataPage); }
-void TMainForm::actCustomExecute() { PagesMain->setCurrentWidget(FBrandPage); }
+void TMainForm::actNewsExecute() {
+    ShowPage(FBanner->Button(TBanner::News), FNewsPage);
+}
+void TMainForm::actDownloadExecute() {
+    ShowPage(FBanner->Button(TBanner::Download), FDownloadPage);
+}
+void TMainForm::actChartExecute() {
+    ShowPage(FBanner->Button(TBanner::Statistics), FChartPage);
+}
+void TMainForm::actSettingsExecute() {
+    ShowPage(FBanner->Button(TBanner::Settings), FSettingsPage);
+}
+void TMainForm::actLoadDataExecute() {
+    ShowPage(FBanner->Button(TBanner::DataInput), FLoadDataPage);
+}
+void TMainForm::actCustomExecute() {
+    PagesMain->setCurrentWidget(FBrandPage);
+}
 
 // Support staff watch the debug log live; nothing happens outside the debug mode.
 void TMainForm::ShowDebugPage() {
@@ -242,19 +262,29 @@ void TMainForm::ShowDebugPage() {
         PagesMain->setCurrentWidget(FDebugPage);
 }
 
-void TMainForm::actFirmwareExecute() { ShellOpen(FirmwareUpdaterFileName()); }
+void TMainForm::actFirmwareExecute() {
+    ShellOpen(FirmwareUpdaterFileName());
+}
 
 void TMainForm::SetTroubleshooterOpener(std::function<void()> Opener) {
     FDownloadPage->SetTroubleshooterOpener(std::move(Opener));
 }
 
-void TMainForm::LoadDataInfo() { FLoadDataPage->LoadDataInfo(); }
+void TMainForm::LoadDataInfo() {
+    FLoadDataPage->LoadDataInfo();
+}
 
-const QStringList& TMainForm::DownloadFileList() const { return DownloadHistory().DownloadFileList(); }
+const QStringList& TMainForm::DownloadFileList() const {
+    return DownloadHistory().DownloadFileList();
+}
 
-double TMainForm::ShownFuelCost() const { return ShownValues().ShownFuelCost; }
+double TMainForm::ShownFuelCost() const {
+    return ShownValues().ShownFuelCost;
+}
 
-void TMainForm::LoadAll() { RebuildHistory(); }
+void TMainForm::LoadAll() {
+    RebuildHistory();
+}
 
 TLoadedHistory TMainForm::RebuildHistory() {
     const TLoadedHistory History = LoadHistory(DownloadHistory(), FLoadDataPage->Ticked());
@@ -267,8 +297,8 @@ TLoadedHistory TMainForm::RebuildHistory() {
 
 void TMainForm::ShowOutlook() {
     const TShownValues& Shown = ShownValues();
-    FOutlookPanel->SetHistory(OutlookReadings(DownloadHistory().Days()), Shown.ShownTankVolume, Shown.ShownFuelCost,
-                              Shown.ShownCurrencySymbol);
+    FOutlookPanel->SetHistory(OutlookReadings(DownloadHistory().Days()), Shown.ShownTankVolume,
+                              Shown.ShownFuelCost, Shown.ShownCurrencySymbol);
 }
 
 // Applies the list as the user sees it: a file added meanwhile joins at the next visit.

@@ -85,7 +85,6 @@ private:
     TLoadedHistory RebuildHistory();
     void ShowOutlook();
 
-
     TBanner* FBanner = nullptr;
     QTabWidget* PagesMain = nullptr;
     TNewsPage* FNewsPage = nullptr;

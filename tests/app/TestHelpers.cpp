@@ -48,14 +48,17 @@ TEST(DateTimeTest, FormatsTheProgramsPatterns) {
         {"dddd, d", Midnight, "Monday, 1"},
     };
     for (const auto& C : Cases)
-        EXPECT_EQ(FormatDateTime(QString::fromLatin1(C.Pattern), C.Value), QString::fromLatin1(C.Expected)) << C.Pattern;
-    EXPECT_EQ(FormatDateTime(QStringLiteral("dddd d mmmm"), T, QLocale(QLocale::German)), QStringLiteral("Dienstag 5 Januar"));
+        EXPECT_EQ(FormatDateTime(QString::fromLatin1(C.Pattern), C.Value), QString::fromLatin1(C.Expected))
+            << C.Pattern;
+    EXPECT_EQ(FormatDateTime(QStringLiteral("dddd d mmmm"), T, QLocale(QLocale::German)),
+              QStringLiteral("Dienstag 5 Januar"));
     EXPECT_EQ(FormatDateTime(QStringLiteral("d/m/yyyy h:nn"), 40183.75), QStringLiteral("5/1/2010 18:00"));
 }
 
 TEST(NumberTextTest, RoundsHalvesToEven) {
-    const std::pair<double, double> Cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
-                                               {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {40183.5, 40184}, {40184.5, 40184}};
+    const std::pair<double, double> Cases[] = {{0.5, 0},         {1.5, 2},        {2.5, 2},    {-0.5, 0},
+                                               {-1.5, -2},       {2.4999, 2},     {2.5001, 3}, {-2.6, -3},
+                                               {40183.5, 40184}, {40184.5, 40184}};
     for (const auto& [Value, Expected] : Cases)
         EXPECT_EQ(RoundHalfEven(Value), Expected) << Value;
 }
@@ -76,12 +79,25 @@ TEST(NumberTextTest, WritesTheGeneralForm) {
 }
 
 TEST(NumberTextTest, ConvertsOnlyPlainDecimalIntegers) {
-    const std::pair<const char*, std::optional<int>> Cases[] = {
-        {"57", 57},       {" 57 ", 57},       {"-1", -1},         {"+3", 3},           {"0", 0},
-        {"007", 7},       {"2147483647", 2147483647},             {"-2147483648", -2147483647 - 1},
-        {"", std::nullopt},        {"  ", std::nullopt},          {"-", std::nullopt}, {"5 7", std::nullopt},
-        {"$FF", std::nullopt},     {"0x10", std::nullopt},        {"1.5", std::nullopt}, {"12a", std::nullopt},
-        {"2147483648", std::nullopt}, {"99999999999999999999", std::nullopt}, {"--1", std::nullopt}};
+    const std::pair<const char*, std::optional<int>> Cases[] = {{"57", 57},
+                                                                {" 57 ", 57},
+                                                                {"-1", -1},
+                                                                {"+3", 3},
+                                                                {"0", 0},
+                                                                {"007", 7},
+                                                                {"2147483647", 2147483647},
+                                                                {"-2147483648", -2147483647 - 1},
+                                                                {"", std::nullopt},
+                                                                {"  ", std::nullopt},
+                                                                {"-", std::nullopt},
+                                                                {"5 7", std::nullopt},
+                                                                {"$FF", std::nullopt},
+                                                                {"0x10", std::nullopt},
+                                                                {"1.5", std::nullopt},
+                                                                {"12a", std::nullopt},
+                                                                {"2147483648", std::nullopt},
+                                                                {"99999999999999999999", std::nullopt},
+                                                                {"--1", std::nullopt}};
     for (const auto& [Text, Expected] : Cases)
         EXPECT_EQ(StrToIntStrict(QString::fromLatin1(Text)), Expected) << Text;
     EXPECT_EQ(StrToIntDef(QStringLiteral("x"), 9), 9);
@@ -165,7 +181,8 @@ TEST(NativePathTest, TheApplicationFolderEndsInTheSystemsSeparator) {
 TEST(MessageBoxTest, GoesThroughTheInstalledSink) {
     TRecordingMessageSink Sink;
     Sink.Answers.push_back(TMessageAnswer::No);
-    EXPECT_EQ(ShowMessageBox(TMessageKind::Confirmation, QStringLiteral("Sure?"), QString(), TMessageButtons::YesNo),
+    EXPECT_EQ(ShowMessageBox(TMessageKind::Confirmation, QStringLiteral("Sure?"), QString(),
+                             TMessageButtons::YesNo),
               TMessageAnswer::No);
     EXPECT_EQ(ShowMessageBox(TMessageKind::Error, QStringLiteral("a\rb")), TMessageAnswer::Ok);
     ASSERT_EQ(Sink.Messages.size(), 2);

@@ -5,7 +5,9 @@
 namespace {
 
 // Monday 4 January 2010.
-QDateTime Monday(int Hour, int Minute) { return QDateTime(QDate(2010, 1, 4), QTime(Hour, Minute, 30)); }
+QDateTime Monday(int Hour, int Minute) {
+    return QDateTime(QDate(2010, 1, 4), QTime(Hour, Minute, 30));
+}
 
 class StatusLogTest : public ::testing::Test {
 protected:
@@ -17,7 +19,8 @@ TEST_F(StatusLogTest, StampsWithDayNameHourWithoutZeroAndTwoDigitMinutes) {
     Log.AddStatusLine(QStringLiteral("No data downloaded"));
     Clock.Set(Monday(17, 0));
     Log.AddStatusLine(QString());
-    EXPECT_EQ(Log.Lines(), QStringList({QStringLiteral("Monday 9:05: No data downloaded"), QStringLiteral("Monday 17:00: ")}));
+    EXPECT_EQ(Log.Lines(), QStringList({QStringLiteral("Monday 9:05: No data downloaded"),
+                                        QStringLiteral("Monday 17:00: ")}));
 }
 
 TEST_F(StatusLogTest, DropsLineEqualIgnoringCaseWithinTheSameMinuteOnly) {

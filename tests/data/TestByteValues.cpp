@@ -12,9 +12,11 @@ TEST(ByteValues, FromTextMatchesTheLinesOfTheText) {
         "7\n8\r9\r\n\n10",        // every kind of line break, and a last line without one
         "\r\n\r\n42\r\n\r\n\r\n", // unknown addresses before and after
         "\r",
-        "\n\r\n\r\r\n5\r",                 // lone breaks between and after runs of empty lines
+        "\n\r\n\r\r\n5\r",                     // lone breaks between and after runs of empty lines
         "1234\r\n0255\r\n00\r\n12a\r\n7 \r\n", // too long, leading zeros, digits then text
-        QByteArray("1\0" "2\r\n\0\r\n3", 9),     // a NUL inside a line
+        QByteArray("1\0"
+                   "2\r\n\0\r\n3",
+                   9), // a NUL inside a line
     };
     for (const QByteArray& Text : Texts) {
         const TByteValues Values = TByteValues::FromText(Text);

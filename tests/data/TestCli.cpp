@@ -3,8 +3,8 @@
 #include "data/TCompressedLines.h"
 #include "data/TDownloadFiles.h"
 #include "data/TSettingsSummary.h"
-#include "support/TTestSupport.h"
 #include "support/TProgramRun.h"
+#include "support/TTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TSimProcess.h"
 #include "data/TCompressedLines.h"
-#include "tools/sim/TSimImage.h"
 #include "support/TProgramRun.h"
+#include "tools/sim/TSimImage.h"
 
 #include <QDir>
 #include <QFile>

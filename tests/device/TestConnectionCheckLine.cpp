@@ -1,6 +1,6 @@
 #include "TSimProcess.h"
-#include "device/TConnectionCheck.h"
 #include "app/ETolvikError.h"
+#include "device/TConnectionCheck.h"
 #include "device/TQtSerialTransport.h"
 
 #include <QEventLoop>

@@ -33,7 +33,7 @@ public:
             return A;
         }
         return Buttons == TMessageButtons::Ok || Buttons == TMessageButtons::OkCancel ? TMessageAnswer::Ok
-                                                                                       : TMessageAnswer::Yes;
+                                                                                      : TMessageAnswer::Yes;
     }
     QList<TMessage> Messages;
     std::deque<TMessageAnswer> Answers;

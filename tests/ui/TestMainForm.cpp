@@ -1,25 +1,25 @@
 #include "TUiTestSupport.h"
 
+#include "data/TBrand.h"
 #include "ui/TImageButton.h"
 #include "ui/chart/TChartWidget.h"
 #include "ui/pages/TChartPage.h"
 #include "ui/pages/TNewsPage.h"
-#include "data/TBrand.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QApplication>
-#include <QTimer>
-#include <QLabel>
-#include <QStatusTipEvent>
 #include <QEnterEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -265,10 +265,13 @@ TEST_F(TMainFormTest, ADownloadWithFailedVolumeBytesDoesNotStopTheOthers) {
 
     EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 42);
     EXPECT_EQ(ShownValues().ShownTankVolume, 1000);
-    EXPECT_GE(W.ChartPage()->CurrentChart()->Model().LeftAxis.Maximum, W.ChartPage()->CurrentChart()->Model().LeftAxis.Minimum);
+    EXPECT_GE(W.ChartPage()->CurrentChart()->Model().LeftAxis.Maximum,
+              W.ChartPage()->CurrentChart()->Model().LeftAxis.Minimum);
     ASSERT_EQ(Messages.Messages.size(), 1);
-    EXPECT_TRUE(Messages.Messages[0].Text.startsWith(QStringLiteral("There was a problem loading the following data file:\r\r")));
-    EXPECT_TRUE(StatusLog().Lines().contains(QStringLiteral("Monday 9:05: Error loading file:b201002051430.dat")));
+    EXPECT_TRUE(Messages.Messages[0].Text.startsWith(
+        QStringLiteral("There was a problem loading the following data file:\r\r")));
+    EXPECT_TRUE(
+        StatusLog().Lines().contains(QStringLiteral("Monday 9:05: Error loading file:b201002051430.dat")));
 }
 
 TEST_F(TMainFormTest, HoveringAControlWithAStatusTipKeepsThePanels) {

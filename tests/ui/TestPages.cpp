@@ -85,8 +85,9 @@ TEST(LogMemo, NewLinesGoBelowWhatTheUserTyped) {
     Memo.appendPlainText(QStringLiteral("Monday 9:05: Second"));
     // The duplicate check looks at the log's lines, not at what the user typed.
     AddStatusLine(QStringLiteral("Second"));
-    EXPECT_EQ(Memo.Lines(), (QStringList{QStringLiteral("Monday 9:05: First"), QStringLiteral("Monday 9:05: Second"),
-                                         QStringLiteral("Monday 9:05: Second")}));
+    EXPECT_EQ(Memo.Lines(),
+              (QStringList{QStringLiteral("Monday 9:05: First"), QStringLiteral("Monday 9:05: Second"),
+                           QStringLiteral("Monday 9:05: Second")}));
     StatusLog().Clear();
     EXPECT_TRUE(Memo.Lines().isEmpty());
 }
@@ -105,7 +106,8 @@ TEST(SettingsPage, ShowsTheFirmwareOnlyWhenAskedAndTheSettingsInOneGo) {
     EXPECT_TRUE(Child<QWidget>(Page, "pnlFirmware")->isHidden());
     EXPECT_EQ(Child<QToolButton>(Page, "btnFirmwareUpgrade")->defaultAction(), &Firmware);
     Page.SetSettingsLines({QStringLiteral("Currency: $"), QStringLiteral("Units: Metric")});
-    EXPECT_EQ(Page.SettingsLines(), (QStringList{QStringLiteral("Currency: $"), QStringLiteral("Units: Metric")}));
+    EXPECT_EQ(Page.SettingsLines(),
+              (QStringList{QStringLiteral("Currency: $"), QStringLiteral("Units: Metric")}));
     Page.SetSettingsLines({});
     EXPECT_TRUE(Page.SettingsLines().isEmpty());
 }

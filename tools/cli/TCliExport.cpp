@@ -4,8 +4,8 @@
 #include "data/TDownloadHistory.h"
 #include "data/TExportLines.h"
 #include "data/TExportReadings.h"
-#include "data/TSettingsSummary.h"
 #include "data/TLoadedHistory.h"
+#include "data/TSettingsSummary.h"
 #include "tools/cli/TCliCommands.h"
 
 #include <QDate>

@@ -2,9 +2,9 @@
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "data/TDownloadHistory.h"
+#include "data/TLoadedHistory.h"
 #include "data/TOutlookTables.h"
 #include "data/TSettingsSummary.h"
-#include "data/TLoadedHistory.h"
 #include "tools/cli/TCliCommands.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "data/TDownloadHistory.h"
-#include "data/TSettingsSummary.h"
 #include "data/TLoadedHistory.h"
+#include "data/TSettingsSummary.h"
 #include "tools/cli/TCliCommands.h"
 #include "tools/cli/TCliOutput.h"
 

@@ -124,8 +124,7 @@ int main(int argc, char** argv) {
             for (const QString& Path : *Written)
                 std::printf("%s\n", qPrintable(Path));
             return 0;
-        }
-        else {
+        } else {
             std::fputs(Usage, A == QLatin1String("--help") ? stdout : stderr);
             return A == QLatin1String("--help") ? 0 : 2;
         }

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The memory of a simulated monitor: addresses 0 to 2047.

@@ -1,5 +1,5 @@
-#include "ui/dialogs/TfrmTroubleshooting.h"
 #include "ui/TWidgetHelpers.h"
+#include "ui/dialogs/TfrmTroubleshooting.h"
 
 #include "ui/dialogs/TCheckResultsView.h"
 

@@ -56,7 +56,8 @@ TDownloadPage::TDownloadPage(TDownloadLink& Download, const QString& DownloadHin
     btnLaunchTroubleshooter->setIconSize(QSize(32, 32));
     btnLaunchTroubleshooter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnLaunchTroubleshooter->setEnabled(false);
-    connect(btnLaunchTroubleshooter, &QToolButton::clicked, this, &TDownloadPage::btnLaunchTroubleshooterClick);
+    connect(btnLaunchTroubleshooter, &QToolButton::clicked, this,
+            &TDownloadPage::btnLaunchTroubleshooterClick);
 
     auto* DownloadRow = new QHBoxLayout;
     DownloadRow->setSpacing(16);

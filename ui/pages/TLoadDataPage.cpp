@@ -13,8 +13,9 @@ TLoadDataPage::TLoadDataPage(TLister Lister, QWidget* Parent) : QWidget(Parent),
     setObjectName(QStringLiteral("tabLoadData"));
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(24, 16, 24, 12);
-    rbLoadAuto = Named(new QRadioButton(QStringLiteral("Automatically load and merge all previous downloads"), this),
-                       QStringLiteral("rbLoadAuto"));
+    rbLoadAuto =
+        Named(new QRadioButton(QStringLiteral("Automatically load and merge all previous downloads"), this),
+              QStringLiteral("rbLoadAuto"));
     rbLoadSelect = Named(new QRadioButton(QStringLiteral("Choose individual downloads to look at :"), this),
                          QStringLiteral("rbLoadSelect"));
     rbLoadAuto->setChecked(true);
@@ -72,7 +73,9 @@ QList<bool> TLoadDataPage::Ticked() const {
     return LoadAllChosen() ? QList<bool>(chkLoadList->count(), true) : TicksShown();
 }
 
-bool TLoadDataPage::LoadAllChosen() const { return rbLoadAuto->isChecked(); }
+bool TLoadDataPage::LoadAllChosen() const {
+    return rbLoadAuto->isChecked();
+}
 
 void TLoadDataPage::rbLoadSelectClick() {
     const bool Choose = rbLoadSelect->isChecked();

@@ -26,7 +26,8 @@ TSettingsPage::TSettingsPage(QAction& Firmware, QWidget* Parent) : QWidget(Paren
     btnFirmwareUpgrade->setDefaultAction(&Firmware);
     Row->addWidget(btnFirmwareUpgrade);
     Row->addWidget(
-        WrappedLabel(QStringLiteral("Use this option to upgrade the firmware on your Tolvik Zelmo"), pnlFirmware),
+        WrappedLabel(QStringLiteral("Use this option to upgrade the firmware on your Tolvik Zelmo"),
+                     pnlFirmware),
         1);
     PageLayout->addWidget(pnlFirmware);
 
@@ -39,9 +40,13 @@ TSettingsPage::TSettingsPage(QAction& Firmware, QWidget* Parent) : QWidget(Paren
     PageLayout->addWidget(memSettings, 1);
 }
 
-void TSettingsPage::SetFirmwareShown(bool Shown) { pnlFirmware->setVisible(Shown); }
+void TSettingsPage::SetFirmwareShown(bool Shown) {
+    pnlFirmware->setVisible(Shown);
+}
 
-void TSettingsPage::SetSettingsLines(const QStringList& Lines) { memSettings->setPlainText(Lines.join(u'\n')); }
+void TSettingsPage::SetSettingsLines(const QStringList& Lines) {
+    memSettings->setPlainText(Lines.join(u'\n'));
+}
 
 QStringList TSettingsPage::SettingsLines() const {
     const QString Text = memSettings->toPlainText();
