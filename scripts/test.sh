@@ -10,6 +10,9 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 jobs="$(nproc)"
 
+echo "== Format =="
+scripts/check-format.sh
+
 echo "== Build and test =="
 scripts/build.sh build
 ctest --test-dir build --output-on-failure --parallel "$jobs"
