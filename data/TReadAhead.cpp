@@ -3,6 +3,7 @@
 #include "data/TDownloadFiles.h"
 
 #include <algorithm>
+#include <system_error>
 
 bool TDecodedDownload::Report(const QString& Path) {
     ReplayLines(Lines);
@@ -36,11 +37,20 @@ TReadAhead::TReadAhead(std::vector<TFile> Files) : FFiles(std::move(Files)), FDo
     if (FFiles.size() < 2 || Processors < 2)
         return;
     const size_t Workers = std::min<size_t>({Processors, MaxWorkers, FFiles.size()});
-    for (size_t W = 0; W < Workers; ++W)
-        FWorkers.emplace_back([this, W, Workers] { Run(W, Workers); });
+    try {
+        for (size_t W = 0; W < Workers; ++W)
+            FWorkers.emplace_back([this, W, Workers] { Run(W, Workers); });
+    } catch (const std::system_error&) {
+        // No thread to be had: every file is read when asked for.
+        StopWorkers();
+    }
 }
 
 TReadAhead::~TReadAhead() {
+    StopWorkers();
+}
+
+void TReadAhead::StopWorkers() {
     {
         const std::lock_guard Guard(FLock);
         FStop = true;
@@ -48,6 +58,7 @@ TReadAhead::~TReadAhead() {
     FChanged.notify_all();
     for (std::thread& Worker : FWorkers)
         Worker.join();
+    FWorkers.clear();
 }
 
 TDecodedDownload TReadAhead::Next() {

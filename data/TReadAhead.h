@@ -48,6 +48,7 @@ public:
 private:
     // Worker First of Step: files First, First + Step, ...
     void Run(size_t First, size_t Step);
+    void StopWorkers();
 
     // How far past the caller the workers may go: the caller keeps every data set it
     // is given, so this only bounds what waits between the threads.
