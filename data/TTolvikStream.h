@@ -83,13 +83,13 @@ public:
     // message box; the decoder's result (false also when the file could not be read).
     bool LoadRawFile(const QString& FileName);
     bool LoadByteFile(const QString& FileName);
-    // The same for a file already read (ReadDownloadFile).
-    bool LoadRead(TDownloadText&& Text, const QString& FileName);
     // Decodes a file already read without reporting the load: the decoder's result,
     // false also when the file could not be read.
     bool DecodeRead(TDownloadText&& Text, const QString& FileName);
 
 private:
+    // LoadRawFile and LoadByteFile for a file already read (ReadDownloadFile).
+    bool LoadRead(TDownloadText&& Text, const QString& FileName);
     // What every day's reading shares, read once per decode.
     struct TDayContext {
         std::int64_t StartSlot = 0;

@@ -57,12 +57,7 @@ void ExpectReading(const QJsonObject& J, const TTolvikDayRecord& R) {
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        FPrevious = ApplicationFolder();
-        SetApplicationFolder(Dir.path());
-    }
-    void TearDown() override { SetApplicationFolder(FPrevious); }
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 
     // Saves the sample as the download would, and loads it back here.
     QString SaveSample(const QDateTime& Time, TTolvikStream& Loaded) {
@@ -76,11 +71,9 @@ protected:
         return Path.value_or(QString());
     }
 
-    QTemporaryDir Dir;
+    TScratchProgramFolder Folder;
+    QTemporaryDir& Dir = Folder.Dir;
     TCleanLogs Logs;
-
-private:
-    QString FPrevious;
 };
 
 } // namespace

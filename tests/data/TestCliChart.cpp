@@ -44,14 +44,11 @@ class CliChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        FPrevious = ApplicationFolder();
-        SetApplicationFolder(Dir.path());
         TFixedClock Clock(QDateTime(QDate(2010, 3, 1), QTime(9, 30)));
         TTolvikStream Download;
         Download.ByteValues = FallingBytes();
         ASSERT_TRUE(Download.SaveByteFile());
     }
-    void TearDown() override { SetApplicationFolder(FPrevious); }
     QJsonObject Json(const QStringList& Arguments) {
         const TProgramRun Run = RunCli(QStringList{QStringLiteral("stats"), QStringLiteral("--json"),
                                                    QStringLiteral("--folder"), Dir.path()} +
@@ -60,11 +57,9 @@ protected:
         return QJsonDocument::fromJson(Run.Out).object();
     }
 
-    QTemporaryDir Dir;
+    TScratchProgramFolder Folder;
+    QTemporaryDir& Dir = Folder.Dir;
     TCleanLogs Logs;
-
-private:
-    QString FPrevious;
 };
 
 TEST_F(CliChartTest, StatsJsonIsThePagesPass) {

@@ -23,29 +23,17 @@ const QString Cli = QStringLiteral(TOLVIK_CLI_PATH);
 // file size limit of Limit blocks (0: no file may grow at all).
 TProgramRun RunExport(const QStringList& Arguments, const QString& Locale = QStringLiteral("en_GB.UTF-8"),
                       int Limit = -1) {
-    QProcess P;
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.insert(QStringLiteral("LC_ALL"), Locale);
-    P.setProcessEnvironment(Env);
     const QStringList Full = QStringList{QStringLiteral("export")} + Arguments;
-    if (Limit >= 0)
-        P.start(QStringLiteral("/bin/sh"),
-                QStringList{QStringLiteral("-c"),
-                            QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(Limit),
-                            Cli} +
-                    Full);
-    else
-        P.start(Cli, Full);
-    TProgramRun R;
-    if (!P.waitForFinished(30000)) {
-        P.kill();
-        P.waitForFinished();
-        return R;
-    }
-    R.ExitCode = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
-    R.Out = P.readAllStandardOutput();
-    R.Err = P.readAllStandardError();
-    return R;
+    if (Limit < 0)
+        return RunProgram(Cli, Full, 30000, Env);
+    return RunProgram(QStringLiteral("/bin/sh"),
+                      QStringList{QStringLiteral("-c"),
+                                  QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(Limit),
+                                  Cli} +
+                          Full,
+                      30000, Env);
 }
 
 // A download with a tank, a currency and eight readings with fractional temperatures.
@@ -66,12 +54,7 @@ QStringList DownloadBytes(int Currency) {
 
 class CliExportTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        FPrevious = ApplicationFolder();
-        SetApplicationFolder(Dir.path());
-    }
-    void TearDown() override { SetApplicationFolder(FPrevious); }
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 
     void SaveDownload(const QDateTime& Time, int Currency) {
         TFixedClock Clock(Time);
@@ -101,11 +84,9 @@ protected:
     }
     QString Target(const char* Name = "out.csv") const { return Dir.filePath(QString::fromLatin1(Name)); }
 
-    QTemporaryDir Dir;
+    TScratchProgramFolder Folder;
+    QTemporaryDir& Dir = Folder.Dir;
     TCleanLogs Logs;
-
-private:
-    QString FPrevious;
 };
 
 // The file read back as a spreadsheet would, by Python's csv module.

@@ -123,6 +123,21 @@ private:
     QByteArray FPrevious;
 };
 
+// A scratch folder set as the program folder for the object's lifetime; the folder set
+// before comes back afterwards.
+class TScratchProgramFolder {
+public:
+    TScratchProgramFolder() : FPrevious(ApplicationFolder()) { SetApplicationFolder(Dir.path()); }
+    ~TScratchProgramFolder() { SetApplicationFolder(FPrevious); }
+    TScratchProgramFolder(const TScratchProgramFolder&) = delete;
+    TScratchProgramFolder& operator=(const TScratchProgramFolder&) = delete;
+
+    QTemporaryDir Dir;
+
+private:
+    QString FPrevious;
+};
+
 // A scratch program folder and a scratch user folder (not made until something is
 // written there) set as the file places for the lifetime of the object. With
 // ProgramFolderWritable false the program folder counts as one that cannot be written,
