@@ -1,6 +1,7 @@
 #include "device/TConnectionCheck.h"
 
 #include "app/ETolvikError.h"
+#include "device/TDeviceCaptions.h"
 #include "device/TPortListing.h"
 #include "device/TReplyBlock.h"
 #include "device/TRequestPacket.h"
@@ -135,7 +136,7 @@ QString TConnectionCheck::CheckPorts() {
 
     QStringList Captions;
     try {
-        Captions = FCatalog.DeviceCaptions();
+        Captions = DeviceCaptions(FCatalog);
     } catch (const ETolvikError& Error) {
         Add({BridgeTitle, TVerdict::Failed,
              QStringLiteral("The list of devices could not be read: ") + Error.Message()});

@@ -1,6 +1,7 @@
 #include "device/TPortDiscovery.h"
 
 #include "app/TNumberText.h"
+#include "device/TDeviceCaptions.h"
 
 #include <QRegularExpression>
 
@@ -123,7 +124,7 @@ TPortDiscovery DiscoverPort(const TMemIni& Config, const TSerialCatalog& Catalog
         Result.Settings = LineSettingsFromConfig(Config);
         return Result;
     }
-    const QStringList Captions = Catalog.DeviceCaptions();
+    const QStringList Captions = DeviceCaptions(Catalog);
     const QStringList Ports = Catalog.SerialPorts();
     for (const QString& Caption : Captions) {
         if (const auto Port = CaptionPort(Caption, Ports)) {

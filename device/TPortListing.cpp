@@ -1,11 +1,12 @@
 #include "device/TPortListing.h"
 
 #include "app/ETolvikError.h"
+#include "device/TDeviceCaptions.h"
 
 QList<TListedPort> ListedPorts(const TSerialCatalog& Catalog) {
     QStringList Captions;
     try {
-        Captions = Catalog.DeviceCaptions();
+        Captions = DeviceCaptions(Catalog);
     } catch (const ETolvikError&) {
     }
     QList<TListedPort> Ports;

@@ -7,6 +7,7 @@
 #include "app/TMessageBox.h"
 #include "app/TProgramLogs.h"
 #include "app/TSafeFile.h"
+#include "device/TDeviceCaptions.h"
 #include "device/TMonitorState.h"
 #include "device/TTrafficTrace.h"
 
@@ -53,7 +54,7 @@ TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerial
     Report.DataFolder = DataFolder();
     Report.Ports = ListedPorts(Catalog);
     try {
-        Catalog.DeviceCaptions();
+        DeviceCaptions(Catalog);
     } catch (const ETolvikError& Error) {
         Report.PortsProblem = Error.Message();
     }

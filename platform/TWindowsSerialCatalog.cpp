@@ -1,6 +1,5 @@
 #include "platform/TWindowsSerialCatalog.h"
 
-#include "app/ETolvikError.h"
 #include "platform/win/TWinError.h"
 #include "platform/win/TWinSerialPorts.h"
 #include "platform/win/TWinWmi.h"
@@ -18,12 +17,13 @@ QStringList TWindowsSerialCatalog::SerialPorts() const {
     return ToStringList(GetAllSerialPorts());
 }
 
-QStringList TWindowsSerialCatalog::DeviceCaptions() const {
+TDeviceCaptions TWindowsSerialCatalog::ReadDeviceCaptions() const {
     try {
-        return ToStringList(WorkingDeviceCaptions());
+        return {ToStringList(WorkingDeviceCaptions()), QString()};
     } catch (const TWinError& Error) {
-        throw ETolvikError(QStringLiteral("The list of devices could not be read: ") +
-                           QString::fromStdString(Error.what()));
+        return {{},
+                QStringLiteral("The list of devices could not be read: ") +
+                    QString::fromStdString(Error.what())};
     }
 }
 

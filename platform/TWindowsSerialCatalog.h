@@ -7,5 +7,5 @@
 class TWindowsSerialCatalog : public TSerialCatalog {
 public:
     QStringList SerialPorts() const override;
-    QStringList DeviceCaptions() const override;
+    TDeviceCaptions ReadDeviceCaptions() const override;
 };

@@ -24,11 +24,11 @@ QStringList TLinuxSerialCatalog::SerialPorts() const {
     return Names;
 }
 
-QStringList TLinuxSerialCatalog::DeviceCaptions() const {
-    QStringList Captions;
+TDeviceCaptions TLinuxSerialCatalog::ReadDeviceCaptions() const {
+    TDeviceCaptions Result;
     for (const QSerialPortInfo& Info : QSerialPortInfo::availablePorts())
-        Captions << PortCaption(Info.description(), Info.manufacturer(), Info.portName());
-    return Captions;
+        Result.Captions << PortCaption(Info.description(), Info.manufacturer(), Info.portName());
+    return Result;
 }
 
 bool TLinuxSerialCatalog::IsTerminalDevice(const QString& Name) const {

@@ -10,7 +10,7 @@ class QSerialPortInfo;
 class TLinuxSerialCatalog : public TSerialCatalog {
 public:
     QStringList SerialPorts() const override;
-    QStringList DeviceCaptions() const override;
+    TDeviceCaptions ReadDeviceCaptions() const override;
     bool IsTerminalDevice(const QString& Name) const override;
 };
 

@@ -156,11 +156,11 @@ public:
     bool CaptionsFail = false;
     mutable int CaptionQueries = 0;
     QStringList SerialPorts() const override { return Ports; }
-    QStringList DeviceCaptions() const override {
+    TDeviceCaptions ReadDeviceCaptions() const override {
         ++CaptionQueries;
         if (CaptionsFail)
-            throw ETolvikError(QStringLiteral("The device list could not be read."));
-        return Captions;
+            return {{}, QStringLiteral("The device list could not be read.")};
+        return {Captions, QString()};
     }
     bool IsTerminalDevice(const QString& Name) const override { return TerminalPaths.contains(Name); }
 };

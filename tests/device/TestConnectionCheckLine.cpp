@@ -12,7 +12,7 @@ namespace {
 class TNoDevices : public TSerialCatalog {
 public:
     QStringList SerialPorts() const override { return {}; }
-    QStringList DeviceCaptions() const override { return {}; }
+    TDeviceCaptions ReadDeviceCaptions() const override { return {}; }
 };
 
 QList<TCheckStep> CheckPort(const QString& Path) {

@@ -27,5 +27,5 @@ TEST(LinuxSerialCatalog, TerminalDevicePaths) {
     ::close(Slave);
     ::close(Master);
     // What the system lists has a caption for every name.
-    EXPECT_EQ(Catalog.SerialPorts().size(), Catalog.DeviceCaptions().size());
+    EXPECT_EQ(Catalog.SerialPorts().size(), Catalog.ReadDeviceCaptions().Captions.size());
 }

@@ -1,6 +1,7 @@
 #include "app/ETolvikError.h"
 #include "app/TFilePlaces.h"
 #include "data/TMemIni.h"
+#include "device/TDeviceCaptions.h"
 #include "device/TMonitorState.h"
 #include "device/TPortDiscovery.h"
 #include "tools/cli/TCliCommands.h"
@@ -26,7 +27,7 @@ int RunPorts(const QStringList& Arguments) {
     TPortDiscovery Discovery;
     QString Problem;
     try {
-        Captions = Catalog->DeviceCaptions();
+        Captions = DeviceCaptions(*Catalog);
         Discovery = DiscoverPort(Config, *Catalog);
     } catch (const ETolvikError& E) {
         Problem = E.Message();
