@@ -43,6 +43,10 @@ int TTolvikStream::SettingValue(int Position) const {
     return IsStoredPosition(Position) ? FSettings[static_cast<size_t>(Position)] : 0;
 }
 
+int TTolvikStream::TwoByteSetting(int Position) const {
+    return Word(SettingValue(Position), SettingValue(Position + 1));
+}
+
 int TTolvikStream::EntryToInt(qsizetype Address) const {
     if (const std::optional<int> Plain = ByteValues.PlainByte(Address))
         return *Plain;
@@ -93,7 +97,7 @@ bool TTolvikStream::DecodeBytes() {
 }
 
 QString TTolvikStream::CurrencySymbol() const {
-    switch (SettingValue(14)) {
+    switch (SettingValue(CurrencyPosition)) {
     case 0:
         return QStringLiteral("$");
     case 1:
@@ -106,7 +110,7 @@ QString TTolvikStream::CurrencySymbol() const {
 }
 
 QString TTolvikStream::UnitsText() const {
-    switch (SettingValue(15)) {
+    switch (SettingValue(UnitsPosition)) {
     case 0:
         return QStringLiteral("Metric");
     case 1:
@@ -117,7 +121,7 @@ QString TTolvikStream::UnitsText() const {
 }
 
 QString TTolvikStream::LiquidTypeText() const {
-    switch (SettingValue(16)) {
+    switch (SettingValue(LiquidTypePosition)) {
     case 0:
         return QStringLiteral("Kero");
     case 1:
@@ -128,7 +132,7 @@ QString TTolvikStream::LiquidTypeText() const {
 }
 
 double TTolvikStream::Co2PerLitre() const {
-    switch (SettingValue(16)) {
+    switch (SettingValue(LiquidTypePosition)) {
     case 0:
         return 2.45;
     case 1:
@@ -139,15 +143,15 @@ double TTolvikStream::Co2PerLitre() const {
 }
 
 bool TTolvikStream::BuzzerEnabled() const {
-    return SettingValue(17) == 1;
+    return SettingValue(BuzzerPosition) == 1;
 }
 
 bool TTolvikStream::SetupComplete() const {
-    return SettingValue(18) == 1;
+    return SettingValue(SetupCompletePosition) == 1;
 }
 
 QString TTolvikStream::TankTypeText() const {
-    switch (SettingValue(5)) {
+    switch (SettingValue(TankTypePosition)) {
     case 0:
         return QStringLiteral("Type A : Rectangular / Cylindrical vertical");
     case 1:
@@ -161,48 +165,48 @@ QString TTolvikStream::TankTypeText() const {
 
 QString TTolvikStream::TankTypeLetter() const {
     // The character code wraps to 16 bits as the platform's character type does.
-    const std::int64_t Code = static_cast<std::int64_t>(SettingValue(5)) + 65;
+    const std::int64_t Code = static_cast<std::int64_t>(SettingValue(TankTypePosition)) + 65;
     return QString(QChar(static_cast<char16_t>(static_cast<std::uint16_t>(Code))));
 }
 
 bool TTolvikStream::HasWidth() const {
-    return SettingValue(5) != 0;
+    return SettingValue(TankTypePosition) != 0;
 }
 int TTolvikStream::TankHeight() const {
-    return Word(SettingValue(6), SettingValue(7));
+    return TwoByteSetting(TankHeightPosition);
 }
 int TTolvikStream::TankWidth() const {
-    return Word(SettingValue(8), SettingValue(9));
+    return TwoByteSetting(TankWidthPosition);
 }
 int TTolvikStream::TankLength() const {
-    return Word(SettingValue(10), SettingValue(11));
+    return TwoByteSetting(TankLengthPosition);
 }
 int TTolvikStream::TankVolume() const {
-    return Word(SettingValue(12), SettingValue(13));
+    return TwoByteSetting(TankVolumePosition);
 }
 int TTolvikStream::ReadingStartSlot() const {
-    return Word(SettingValue(19), SettingValue(20));
+    return TwoByteSetting(ReadingStartPosition);
 }
 
 int TTolvikStream::FuelCost(int Slot) const {
     if (Slot < 0 || Slot > 7)
         return 0;
-    return Word(SettingValue(22 + 2 * Slot), SettingValue(23 + 2 * Slot));
+    return TwoByteSetting(FuelCostsPosition + 2 * Slot);
 }
 
 int TTolvikStream::CurrentFuelCost() const {
-    return FuelCost(SettingValue(21));
+    return FuelCost(SettingValue(FuelCostSlotPosition));
 }
 int TTolvikStream::SensorOffset() const {
-    return SettingValue(39);
+    return SettingValue(SensorOffsetPosition);
 }
 int TTolvikStream::OutletHeight() const {
-    return SettingValue(40);
+    return SettingValue(OutletHeightPosition);
 }
 
 TTankShape TTolvikStream::TankShape() const {
     TTankShape Shape;
-    Shape.TankType = SettingValue(5);
+    Shape.TankType = SettingValue(TankTypePosition);
     Shape.Height = TankHeight();
     Shape.Width = TankWidth();
     Shape.Volume = TankVolume();

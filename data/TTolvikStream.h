@@ -12,6 +12,26 @@
 
 struct TDownloadText;
 
+// Where the settings lie in the settings block. A two-byte value starts at its
+// position and goes on in the next byte; the eight fuel costs are two bytes each.
+enum TSettingPosition : int {
+    TankTypePosition = 5,
+    TankHeightPosition = 6,
+    TankWidthPosition = 8,
+    TankLengthPosition = 10,
+    TankVolumePosition = 12,
+    CurrencyPosition = 14,
+    UnitsPosition = 15,
+    LiquidTypePosition = 16,
+    BuzzerPosition = 17,
+    SetupCompletePosition = 18,
+    ReadingStartPosition = 19,
+    FuelCostSlotPosition = 21,
+    FuelCostsPosition = 22,
+    SensorOffsetPosition = 39,
+    OutletHeightPosition = 40,
+};
+
 // One download from the monitor: its memory by address, the settings block decoded
 // from bytes 0 to 49, and the daily readings.
 class TTolvikStream {
@@ -47,7 +67,7 @@ public:
     QString TankTypeText() const;
     QString TankTypeLetter() const;
     bool HasWidth() const;
-    int TankType() const { return SettingValue(5); }
+    int TankType() const { return SettingValue(TankTypePosition); }
     int TankHeight() const;
     int TankWidth() const;
     int TankLength() const;
@@ -100,6 +120,8 @@ private:
     TDayContext DayContext() const;
     std::optional<TTolvikDayRecord> ReadDayRecord(int Day, const TDayContext& Context) const;
     int EntryToInt(qsizetype Address) const;
+    // The value of two settings bytes starting at Position.
+    int TwoByteSetting(int Position) const;
     void ReadSettingsBlock(bool SkipEmpty, bool& Result);
     std::array<int, 50> FSettings{};
     TDayRecords FDayRecords;
