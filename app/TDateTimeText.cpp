@@ -54,94 +54,148 @@ QString FormatDateTime(const QString& Pattern, TDateTime Value, const QLocale& L
     return FormatDateTime(Pattern, QDateTimeFromDateTime(Value), Locale);
 }
 
-QString FormatDateTime(const QString& Pattern, const QDateTime& Value, const QLocale& Locale) {
-    const QDate Date = Value.date();
-    const QTime Time = Value.time();
-    const QString Lower = Pattern.toLower();
-    const bool TwelveHour = Lower.contains(QStringLiteral("am/pm")) || Lower.contains(QStringLiteral("a/p"));
-    auto Two = [](int N) { return QStringLiteral("%1").arg(N, 2, 10, QLatin1Char('0')); };
+namespace {
 
-    QString Out;
-    qsizetype I = 0;
-    auto Run = [&](QChar Letter) {
+QString TwoDigits(int N) {
+    return QStringLiteral("%1").arg(N, 2, 10, QLatin1Char('0'));
+}
+
+// Writes one pattern element at a time: quoted text, an am/pm mark or a run of one
+// date or time letter.
+class TDateTimeFormatter {
+public:
+    TDateTimeFormatter(const QString& Pattern, const QDateTime& Value, const QLocale& Locale)
+        : FPattern(Pattern), FLower(Pattern.toLower()), FDate(Value.date()), FTime(Value.time()),
+          FLocale(Locale),
+          FTwelveHour(FLower.contains(QStringLiteral("am/pm")) || FLower.contains(QStringLiteral("a/p"))) {}
+
+    QString Text() {
+        while (FAt < FPattern.size()) {
+            if (!Quoted() && !HalfDayMark())
+                Letters();
+        }
+        return FOut;
+    }
+
+private:
+    bool Quoted() {
+        const QChar C = FPattern[FAt];
+        if (C != u'"' && C != u'\'')
+            return false;
+        const qsizetype End = FPattern.indexOf(C, FAt + 1);
+        const qsizetype Stop = End < 0 ? FPattern.size() : End;
+        FOut += FPattern.mid(FAt + 1, Stop - FAt - 1);
+        FAt = Stop + 1;
+        return true;
+    }
+
+    bool HalfDayMark() {
+        const bool Pm = FTime.hour() >= 12;
+        if (FLower.mid(FAt, 5) == QStringLiteral("am/pm")) {
+            const QString Mark = FPattern.mid(FAt, 5);
+            FOut += Pm ? Mark.mid(3, 2) : Mark.left(2);
+            FAt += 5;
+            return true;
+        }
+        if (FLower.mid(FAt, 3) == QStringLiteral("a/p")) {
+            FOut += Pm ? FPattern[FAt + 2] : FPattern[FAt];
+            FAt += 3;
+            return true;
+        }
+        return false;
+    }
+
+    // The length of the run of Letter (either case) from the current position.
+    qsizetype Run(QChar Letter) const {
         qsizetype N = 0;
-        while (I + N < Pattern.size() && Pattern[I + N].toLower() == Letter)
+        while (FAt + N < FPattern.size() && FPattern[FAt + N].toLower() == Letter)
             ++N;
         return N;
-    };
-    while (I < Pattern.size()) {
-        const QChar C = Pattern[I];
-        const QChar L = C.toLower();
-        if (C == u'"' || C == u'\'') {
-            const qsizetype End = Pattern.indexOf(C, I + 1);
-            const qsizetype Stop = End < 0 ? Pattern.size() : End;
-            Out += Pattern.mid(I + 1, Stop - I - 1);
-            I = Stop + 1;
-        } else if (Lower.mid(I, 5) == QStringLiteral("am/pm")) {
-            const bool Pm = Time.hour() >= 12;
-            const QString Mark = Pattern.mid(I, 5);
-            Out += Pm ? Mark.mid(3, 2) : Mark.left(2);
-            I += 5;
-        } else if (Lower.mid(I, 3) == QStringLiteral("a/p")) {
-            const bool Pm = Time.hour() >= 12;
-            Out += Pm ? Pattern[I + 2] : Pattern[I];
-            I += 3;
-        } else if (L == u'd') {
-            const qsizetype N = Run(u'd');
-            if (N == 1)
-                Out += QString::number(Date.day());
-            else if (N == 2)
-                Out += Two(Date.day());
-            else if (N == 3)
-                Out += Locale.dayName(Date.dayOfWeek(), QLocale::ShortFormat);
-            else
-                Out += Locale.dayName(Date.dayOfWeek(), QLocale::LongFormat);
-            I += N;
-        } else if (L == u'm') {
-            const qsizetype N = Run(u'm');
-            if (N == 1)
-                Out += QString::number(Date.month());
-            else if (N == 2)
-                Out += Two(Date.month());
-            else if (N == 3)
-                Out += Locale.monthName(Date.month(), QLocale::ShortFormat);
-            else
-                Out += Locale.monthName(Date.month(), QLocale::LongFormat);
-            I += N;
-        } else if (L == u'y') {
-            const qsizetype N = Run(u'y');
-            Out += N <= 2 ? Two(Date.year() % 100)
-                          : QStringLiteral("%1").arg(Date.year(), 4, 10, QLatin1Char('0'));
-            I += N;
-        } else if (L == u'h') {
-            const qsizetype N = Run(u'h');
-            int Hour = Time.hour();
-            if (TwelveHour) {
-                Hour %= 12;
-                if (Hour == 0)
-                    Hour = 12;
-            }
-            Out += N == 1 ? QString::number(Hour) : Two(Hour);
-            I += N;
-        } else if (L == u'n') {
-            const qsizetype N = Run(u'n');
-            Out += N == 1 ? QString::number(Time.minute()) : Two(Time.minute());
-            I += N;
-        } else if (L == u's') {
-            const qsizetype N = Run(u's');
-            Out += N == 1 ? QString::number(Time.second()) : Two(Time.second());
-            I += N;
-        } else if (L == u'z') {
-            const qsizetype N = Run(u'z');
-            Out += N == 1 ? QString::number(Time.msec())
-                          : QStringLiteral("%1").arg(Time.msec(), 3, 10, QLatin1Char('0'));
-            I += N;
-        } else {
-            Out += C;
-            ++I;
-        }
     }
-    return Out;
+
+    static QString Number(qsizetype Run, int Value) {
+        return Run == 1 ? QString::number(Value) : TwoDigits(Value);
+    }
+
+    QString Day(qsizetype N) const {
+        if (N <= 2)
+            return Number(N, FDate.day());
+        return FLocale.dayName(FDate.dayOfWeek(), N == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+    }
+
+    QString Month(qsizetype N) const {
+        if (N <= 2)
+            return Number(N, FDate.month());
+        return FLocale.monthName(FDate.month(), N == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+    }
+
+    QString Year(qsizetype N) const {
+        return N <= 2 ? TwoDigits(FDate.year() % 100)
+                      : QStringLiteral("%1").arg(FDate.year(), 4, 10, QLatin1Char('0'));
+    }
+
+    QString Hour(qsizetype N) const {
+        int Hour = FTime.hour();
+        if (FTwelveHour) {
+            Hour %= 12;
+            if (Hour == 0)
+                Hour = 12;
+        }
+        return Number(N, Hour);
+    }
+
+    QString Milliseconds(qsizetype N) const {
+        return N == 1 ? QString::number(FTime.msec())
+                      : QStringLiteral("%1").arg(FTime.msec(), 3, 10, QLatin1Char('0'));
+    }
+
+    void Letters() {
+        const QChar Letter = FPattern[FAt].toLower();
+        const qsizetype N = Run(Letter);
+        switch (Letter.unicode()) {
+        case u'd':
+            FOut += Day(N);
+            break;
+        case u'm':
+            FOut += Month(N);
+            break;
+        case u'y':
+            FOut += Year(N);
+            break;
+        case u'h':
+            FOut += Hour(N);
+            break;
+        case u'n':
+            FOut += Number(N, FTime.minute());
+            break;
+        case u's':
+            FOut += Number(N, FTime.second());
+            break;
+        case u'z':
+            FOut += Milliseconds(N);
+            break;
+        default:
+            FOut += FPattern[FAt];
+            ++FAt;
+            return;
+        }
+        FAt += N;
+    }
+
+    const QString& FPattern;
+    const QString FLower;
+    const QDate FDate;
+    const QTime FTime;
+    const QLocale& FLocale;
+    const bool FTwelveHour;
+    QString FOut;
+    qsizetype FAt = 0;
+};
+
+} // namespace
+
+QString FormatDateTime(const QString& Pattern, const QDateTime& Value, const QLocale& Locale) {
+    return TDateTimeFormatter(Pattern, Value, Locale).Text();
 }
 
 QDateTime TClock::Now() {
