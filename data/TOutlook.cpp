@@ -63,7 +63,8 @@ TOutlook::TOutlook(std::vector<TOutlookReading> Readings, double TankVolume, dou
         D.Date = After.Date;
         D.Before = Before.Litres;
         D.After = After.Litres;
-        D.Litres = After.Litres - Before.Litres + std::max(0.0, Daily) * Before.Date.daysTo(After.Date);
+        D.Litres = After.Litres - Before.Litres +
+                   std::max(0.0, Daily) * static_cast<double>(Before.Date.daysTo(After.Date));
         D.FuelPrice = PriceOf(After);
         D.Cost = D.Litres * D.FuelPrice / 100.0;
         FDeliveries.push_back(D);
