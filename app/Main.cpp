@@ -11,7 +11,7 @@
 #include "ui/TMainForm.h"
 #include "ui/TTolvikApplication.h"
 #include "ui/dialogs/TTroubleshooting.h"
-#include "ui/pages/TWebNewsView.h"
+#include "ui/webnews/TWebNewsView.h"
 
 int main(int argc, char* argv[]) {
     // Read before the application object removes the toolkit's own options.

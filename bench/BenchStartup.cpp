@@ -5,8 +5,8 @@
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "support/TFakeNewsView.h"
-#include "ui/TDownloadLink.h"
 #include "ui/TMainForm.h"
+#include "ui/pages/TDownloadLink.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "ui/TBanner.h"
 
-#include "ui/TImageButton.h"
-#include "ui/TWidgetHelpers.h"
+#include "ui/widgets/TImageButton.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QLabel>
 

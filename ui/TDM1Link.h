@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/TDownloadLink.h"
+#include "ui/pages/TDownloadLink.h"
 
 class TDM1;
 

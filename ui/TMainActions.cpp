@@ -1,6 +1,6 @@
 #include "ui/TMainActions.h"
 
-#include "ui/TWidgetHelpers.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -11,9 +11,7 @@
 #include "data/TOutlookSettings.h"
 #include "device/TMonitorState.h"
 #include "ui/TBanner.h"
-#include "ui/TImageButton.h"
 #include "ui/TMainActions.h"
-#include "ui/TWidgetHelpers.h"
 #include "ui/dialogs/TShowExportWizard.h"
 #include "ui/pages/TBrandPage.h"
 #include "ui/pages/TChartPage.h"
@@ -24,6 +22,8 @@
 #include "ui/pages/TNewsView.h"
 #include "ui/pages/TOutlookPanel.h"
 #include "ui/pages/TSettingsPage.h"
+#include "ui/widgets/TImageButton.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/TCommandLineMode.h"
-#include "ui/TStatusPanels.h"
+#include "ui/pages/TStatusPanels.h"
 
 #include <QMainWindow>
 #include <QStringList>

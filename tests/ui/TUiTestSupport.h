@@ -8,9 +8,9 @@
 #include "device/TMonitorState.h"
 #include "support/TFakeNewsView.h"
 #include "support/TTestSupport.h"
-#include "ui/TDownloadLink.h"
-#include "ui/TImageButton.h"
 #include "ui/TMainForm.h"
+#include "ui/pages/TDownloadLink.h"
+#include "ui/widgets/TImageButton.h"
 
 #include <QCoreApplication>
 #include <QDir>

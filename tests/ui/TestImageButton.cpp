@@ -1,4 +1,4 @@
-#include "ui/TImageButton.h"
+#include "ui/widgets/TImageButton.h"
 
 #include <QEnterEvent>
 #include <QSignalSpy>

@@ -3,12 +3,12 @@
 
 #include "app/TProgramLogs.h"
 #include "ui/TBanner.h"
-#include "ui/TImageButton.h"
-#include "ui/TLogMemo.h"
 #include "ui/pages/TDebugPage.h"
 #include "ui/pages/TDownloadPage.h"
 #include "ui/pages/TLoadDataPage.h"
 #include "ui/pages/TSettingsPage.h"
+#include "ui/widgets/TImageButton.h"
+#include "ui/widgets/TLogMemo.h"
 
 #include <QAction>
 #include <QEnterEvent>

@@ -2,7 +2,7 @@
 #include "app/TShellLauncher.h"
 #include "support/TTestSupport.h"
 #include "ui/pages/TNewsPage.h"
-#include "ui/pages/TWebNewsView.h"
+#include "ui/webnews/TWebNewsView.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 #include "app/TFileDialog.h"
 #include "app/TMessageBox.h"
 #include "app/TSafeFile.h"
-#include "ui/TWidgetHelpers.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QBoxLayout>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "ui/TWidgetHelpers.h"
 #include "ui/dialogs/TfrmTroubleshooting.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include "ui/dialogs/TCheckResultsView.h"
 

@@ -3,9 +3,9 @@
 #include "app/TFileDialog.h"
 #include "app/TMessageBox.h"
 #include "data/TChartReadings.h"
-#include "ui/TStatusPanels.h"
 #include "ui/chart/TChartPicture.h"
 #include "ui/chart/TChartWidget.h"
+#include "ui/pages/TStatusPanels.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

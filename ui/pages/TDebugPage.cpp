@@ -1,8 +1,8 @@
 #include "ui/pages/TDebugPage.h"
 
 #include "app/TProgramLogs.h"
-#include "ui/TLogMemo.h"
-#include "ui/TWidgetHelpers.h"
+#include "ui/widgets/TLogMemo.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QBoxLayout>
 

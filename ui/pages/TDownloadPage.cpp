@@ -1,9 +1,9 @@
 #include "ui/pages/TDownloadPage.h"
 
 #include "app/TProgramLogs.h"
-#include "ui/TDownloadLink.h"
-#include "ui/TLogMemo.h"
-#include "ui/TWidgetHelpers.h"
+#include "ui/pages/TDownloadLink.h"
+#include "ui/widgets/TLogMemo.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/pages/TLoadDataPage.h"
 
 #include "app/TNativePath.h"
-#include "ui/TWidgetHelpers.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QBoxLayout>
 #include <QHash>

@@ -4,8 +4,8 @@
 #include "app/TFileDialog.h"
 #include "app/TMessageBox.h"
 #include "data/TOutlookTables.h"
-#include "ui/TWidgetHelpers.h"
 #include "ui/dialogs/TOutlookTableDialog.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>

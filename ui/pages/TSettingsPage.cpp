@@ -1,6 +1,6 @@
 #include "ui/pages/TSettingsPage.h"
 
-#include "ui/TWidgetHelpers.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/pages/TWebNewsView.h"
+#include "ui/webnews/TWebNewsView.h"
 
 #include "app/TShellLauncher.h"
 

@@ -1,4 +1,4 @@
-#include "ui/TLogMemo.h"
+#include "ui/widgets/TLogMemo.h"
 
 #include "app/TLineLogs.h"
 

@@ -1,4 +1,4 @@
-#include "ui/TWidgetHelpers.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QLabel>
 #include <QPainter>
