@@ -4,6 +4,7 @@
 #include "app/TMessageBox.h"
 #include "data/TChartReadings.h"
 #include "ui/TStatusPanels.h"
+#include "ui/TWidgetHelpers.h"
 #include "ui/chart/TChartPicture.h"
 #include "ui/chart/TChartWidget.h"
 
@@ -23,11 +24,6 @@ namespace {
 const QString CopiedText = QStringLiteral("The image of the chart has now being copied \r\nto the Windows "
                                           "Clipboard.\r\n\r\nYou can now use Paste in your "
                                           "other \r\napplications to insert the chart's image.");
-
-template <typename T> T* Named(T* Widget, const char* Name) {
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
 
 QDateTimeEdit* DatePicker(const char* Name, QWidget* Parent) {
     auto* Picker = Named(new QDateTimeEdit(Parent), Name);
