@@ -135,8 +135,8 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
 
 void TMainForm::CreateStatusBar() {
     auto* StatusBar1 = Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
-    const int Widths[4] = {150, 100, 350, 50};
-    for (int Panel = 0; Panel < 4; ++Panel) {
+    const int Widths[StatusPanelCount] = {150, 100, 350, 50};
+    for (int Panel = 0; Panel < StatusPanelCount; ++Panel) {
         auto* Label = Named(new QLabel(StatusBar1), QStringLiteral("StatusPanel%1").arg(Panel));
         Label->setMinimumWidth(Widths[Panel]);
         StatusBar1->addWidget(Label);
@@ -169,19 +169,18 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     FBrandPage->LoadCustomisations(); // 13
     if (Mode.Custom)                  // 14
         PagesMain->setCurrentWidget(FBrandPage);
-    FBrandPage->SetNewsOfflineCaption();                 // 15
-    AddStatusLine(StatusPanelText(0));                   // 16
-    AddStatusLine(QStringLiteral("No data downloaded")); // 17
-    FNewsPage->OpenNews(BrandNews());                    // 18
+    FBrandPage->SetNewsOfflineCaption();                      // 15
+    AddStatusLine(StatusPanelText(TStatusPanel::Connection)); // 16
+    AddStatusLine(QStringLiteral("No data downloaded"));      // 17
+    FNewsPage->OpenNews(BrandNews());                         // 18
 }
 
-QString TMainForm::StatusPanelText(int Panel) const {
-    return Panel >= 0 && Panel < 4 ? FStatusPanels[Panel]->text() : QString();
+QString TMainForm::StatusPanelText(TStatusPanel Panel) const {
+    return FStatusPanels[static_cast<int>(Panel)]->text();
 }
 
-void TMainForm::SetStatusPanel(int Panel, const QString& Text) {
-    if (Panel >= 0 && Panel < 4)
-        FStatusPanels[Panel]->setText(Text);
+void TMainForm::SetStatusPanel(TStatusPanel Panel, const QString& Text) {
+    FStatusPanels[static_cast<int>(Panel)]->setText(Text);
 }
 
 bool TMainForm::event(QEvent* Event) {
@@ -194,7 +193,7 @@ void TMainForm::UpdateDisplayBasic() {
     const QString Line = ConnectionLineText();
     FActions->actFirmware->setEnabled(MonitorFound());
     FSettingsPage->SetFirmwareShown(MonitorFound());
-    FStatusPanels[0]->setText(Line);
+    SetStatusPanel(TStatusPanel::Connection, Line);
     AddDebug(Line);
     AddStatusLine(Line);
 }

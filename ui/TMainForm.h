@@ -52,8 +52,8 @@ public:
     // The paths of the Load Data list's items, in its order.
     const QStringList& DownloadFileList() const;
     double ShownFuelCost() const;
-    QString StatusPanelText(int Panel) const;
-    void SetStatusPanel(int Panel, const QString& Text) override;
+    QString StatusPanelText(TStatusPanel Panel) const;
+    void SetStatusPanel(TStatusPanel Panel, const QString& Text) override;
 
     // The troubleshooting dialog opens through this; until one is given its button is disabled.
     void SetTroubleshooterOpener(std::function<void()> Opener);
@@ -98,7 +98,7 @@ private:
     TBrandPage* FBrandPage = nullptr;
     TDebugPage* FDebugPage = nullptr;
     TMainActions* FActions = nullptr;
-    QLabel* FStatusPanels[4] = {};
+    QLabel* FStatusPanels[StatusPanelCount] = {};
     bool FDebugMode = false;
 };
 

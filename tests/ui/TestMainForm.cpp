@@ -86,7 +86,7 @@ TEST_F(TMainFormTest, TheFirstArgumentChoosesTheModes) {
 
 TEST_F(TMainFormTest, AMissingMonitorHidesTheFirmwarePanel) {
     TMainForm& W = Start();
-    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Zelmo not found"));
+    EXPECT_EQ(W.StatusPanelText(TStatusPanel::Connection), QStringLiteral("Tolvik Zelmo not found"));
     EXPECT_TRUE(StatusLog().Lines().contains(QStringLiteral("Monday 9:05: Tolvik Zelmo not found")));
     EXPECT_TRUE(DebugLog().Lines().contains(QStringLiteral("Tolvik Zelmo not found")));
     EXPECT_TRUE(Find<QWidget>("pnlFirmware")->isHidden());
@@ -98,7 +98,7 @@ TEST_F(TMainFormTest, AFoundMonitorShowsItsPortAndTheFirmwarePanel) {
     SetMonitorFound(true);
     SetMonitorPort(QStringLiteral("COM4"));
     TMainForm& W = Start();
-    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_EQ(W.StatusPanelText(TStatusPanel::Connection), QStringLiteral("Tolvik Found. COM Port 4"));
     EXPECT_EQ(DebugLog().Lines().first(), QStringLiteral("Tolvik Found. COM Port 4"));
     EXPECT_EQ(StatusLog().Lines().first(), QStringLiteral("Monday 9:05: Tolvik Found. COM Port 4"));
     EXPECT_FALSE(Find<QWidget>("pnlFirmware")->isHidden());
@@ -282,7 +282,7 @@ TEST_F(TMainFormTest, HoveringAControlWithAStatusTipKeepsThePanels) {
     auto* Firmware = Find<QToolButton>("btnFirmwareUpgrade");
     QStatusTipEvent Tip(QStringLiteral("Upload Firmware"));
     QCoreApplication::sendEvent(Firmware, &Tip);
-    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_EQ(W.StatusPanelText(TStatusPanel::Connection), QStringLiteral("Tolvik Found. COM Port 4"));
     EXPECT_TRUE(Find<QLabel>("StatusPanel0")->isVisible());
 }
 
@@ -326,7 +326,7 @@ TEST_F(TMainFormTest, TheConnectionLineFollowsADiscoveryOnce) {
         SetMonitorFound(true);
         SetMonitorPort(QStringLiteral("COM4"));
     }
-    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_EQ(W.StatusPanelText(TStatusPanel::Connection), QStringLiteral("Tolvik Found. COM Port 4"));
     EXPECT_FALSE(Find<QWidget>("pnlFirmware")->isHidden());
     EXPECT_EQ(DebugLog().Lines().size(), Before + 1);
 }
@@ -374,7 +374,7 @@ TEST_F(TMainFormTest, ApplyRebuildsTheHistoryFromTheTickedDownloads) {
     EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 28);
     EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("$"));
     EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: Loaded 2 of 3 downloads"));
-    EXPECT_FALSE(W.StatusPanelText(2).isEmpty());
+    EXPECT_FALSE(W.StatusPanelText(TStatusPanel::DataSpan).isEmpty());
 
     // Ticking it again restores the first history exactly.
     List->item(0)->setCheckState(Qt::Checked);
@@ -385,7 +385,7 @@ TEST_F(TMainFormTest, ApplyRebuildsTheHistoryFromTheTickedDownloads) {
 TEST_F(TMainFormTest, ApplyWithNothingTickedEmptiesTheHistoryAndTheChart) {
     StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
     TMainForm& W = Start();
-    ASSERT_FALSE(W.StatusPanelText(2).isEmpty());
+    ASSERT_FALSE(W.StatusPanelText(TStatusPanel::DataSpan).isEmpty());
     W.actLoadDataExecute();
     Find<QRadioButton>("rbLoadSelect")->click();
     Find<QListWidget>("chkLoadList")->item(0)->setCheckState(Qt::Unchecked);

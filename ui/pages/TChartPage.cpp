@@ -159,7 +159,7 @@ void TChartPage::InitialDateSetup() {
     if (!Span)
         return;
     SetPickers(double(Span->First), double(Span->Last));
-    FPanels.SetStatusPanel(2, SpanText(*Span));
+    FPanels.SetStatusPanel(TStatusPanel::DataSpan, SpanText(*Span));
 }
 
 void TChartPage::UpdateChart() {
@@ -167,7 +167,7 @@ void TChartPage::UpdateChart() {
         return;
     const TDayRange Range = DayRangeFromPickers(DateTimeFromQDateTime(dtStartDate->dateTime()),
                                                 DateTimeFromQDateTime(dtEndDate->dateTime()));
-    FPanels.SetStatusPanel(3, QString());
+    FPanels.SetStatusPanel(TStatusPanel::ChartNote, QString());
     ApplyStatistics(Chart1->EditModel(), ComputeChartStatistics(FReadings, Range, View(), FShown), FShown);
 }
 
@@ -196,8 +196,8 @@ void TChartPage::ClearChart() {
     M.Points.clear();
     M.Footer.clear();
     M.HasRange = false;
-    FPanels.SetStatusPanel(2, QString());
-    FPanels.SetStatusPanel(3, QString());
+    FPanels.SetStatusPanel(TStatusPanel::DataSpan, QString());
+    FPanels.SetStatusPanel(TStatusPanel::ChartNote, QString());
 }
 
 void TChartPage::dtStartDateChange() {
