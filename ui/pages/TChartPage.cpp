@@ -267,6 +267,10 @@ void TChartPage::AllDataClick() {
         SetRange(Span->First, Span->Last);
 }
 
+TPickedRange TChartPage::Range() const {
+    return {DateTimeFromQDateTime(dtStartDate->dateTime()), DateTimeFromQDateTime(dtEndDate->dateTime())};
+}
+
 void TChartPage::SetRange(qint64 FirstDay, qint64 LastDay) {
     SetPickers(double(FirstDay), double(LastDay));
     UpdateChart();
