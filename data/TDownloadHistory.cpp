@@ -36,6 +36,8 @@ QString DownloadItemText(TDateTime Time) {
            FormatDateTime(QStringLiteral(" mmmm, yyyy hh:nn AM/PM"), Value);
 }
 
+TDownloadHistory::TDownloadHistory() : FDays(FOwnDays) {}
+
 TDownloadHistory::TDownloadHistory(TDayCollection& Days) : FDays(Days) {}
 
 QList<TDownloadItem> TDownloadHistory::LoadDataInfo(const QStringList& Folders) {
@@ -150,9 +152,4 @@ std::vector<const TTolvikStream*> TDownloadHistory::LoadedStreams() const {
     for (const TLoadedDownload& Loaded : FLoaded)
         Streams.push_back(Loaded.Stream.get());
     return Streams;
-}
-
-TDownloadHistory& DownloadHistory() {
-    static TDownloadHistory History;
-    return History;
 }

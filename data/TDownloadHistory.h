@@ -26,7 +26,9 @@ QString DownloadItemText(TDateTime Time);
 // sets without leaving it pointing at freed readings.
 class TDownloadHistory {
 public:
-    explicit TDownloadHistory(TDayCollection& Days = DayCollection());
+    // Merges into a day collection of its own, or into Days, which outlives the history.
+    TDownloadHistory();
+    explicit TDownloadHistory(TDayCollection& Days);
     TDownloadHistory(const TDownloadHistory&) = delete;
     TDownloadHistory& operator=(const TDownloadHistory&) = delete;
 
@@ -73,10 +75,8 @@ private:
     };
     static TFileStamp StampOf(const QString& Path);
 
+    TDayCollection FOwnDays;
     TDayCollection& FDays;
     QStringList FDownloadFileList;
     std::vector<TLoadedDownload> FLoaded;
 };
-
-// The program's history, alive for the whole run.
-TDownloadHistory& DownloadHistory();

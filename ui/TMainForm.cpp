@@ -27,7 +27,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -50,8 +49,9 @@ TMainForm* MainForm() {
     return GMainForm;
 }
 
-TMainForm::TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
-    : QMainWindow(Parent) {
+TMainForm::TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownValues& Shown,
+                     std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
+    : QMainWindow(Parent), FHistory(History), FShown(Shown) {
     InitImages();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tolvik Zelmo"));
@@ -108,8 +108,8 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     PagesMain = Named(new QTabWidget(this), QStringLiteral("PagesMain"));
     PagesMain->setDocumentMode(true);
     FNewsPage = new TNewsPage(std::move(NewsView));
-    FChartReadings = std::make_unique<TDayCollectionReadings>(DownloadHistory().Days());
-    FChartPage = new TChartPage(*FChartReadings, ShownValues(), *this);
+    FChartReadings = std::make_unique<TDayCollectionReadings>(FHistory.Days());
+    FChartPage = new TChartPage(*FChartReadings, FShown, *this);
     FChartPage->setObjectName(QStringLiteral("tabChart"));
     FOutlookSettings = new TOutlookSettings;
     FOutlookSettings->setParent(this);
@@ -119,7 +119,7 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     connect(FOutlookPanel, &TOutlookPanel::DeliveryDatesChanged, FChartPage, &TChartPage::SetMarkedDays);
     FSettingsPage = new TSettingsPage(*FActions->actFirmware);
     FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
-    FLoadDataPage = new TLoadDataPage([] { return DownloadHistory().LoadDataInfo(DataFolders()); });
+    FLoadDataPage = new TLoadDataPage([this] { return FHistory.LoadDataInfo(DataFolders()); });
     connect(FLoadDataPage, &TLoadDataPage::ApplyRequested, this, &TMainForm::btnLoadApplyClick);
     FBrandPage = new TBrandPage([this](const QString& Title) { setWindowTitle(Title); });
     connect(FActions->actVisitWebsite, &QAction::triggered, FBrandPage, &TBrandPage::actVisitWebsiteExecute);
@@ -274,11 +274,11 @@ void TMainForm::LoadDataInfo() {
 }
 
 const QStringList& TMainForm::DownloadFileList() const {
-    return DownloadHistory().DownloadFileList();
+    return FHistory.DownloadFileList();
 }
 
 double TMainForm::ShownFuelCost() const {
-    return ShownValues().ShownFuelCost;
+    return FShown.ShownFuelCost;
 }
 
 void TMainForm::LoadAll() {
@@ -286,24 +286,23 @@ void TMainForm::LoadAll() {
 }
 
 TLoadedHistory TMainForm::RebuildHistory() {
-    const TLoadedHistory History = LoadHistory(DownloadHistory(), FLoadDataPage->Ticked());
+    const TLoadedHistory History = LoadHistory(FHistory, FLoadDataPage->Ticked());
     FSettingsPage->SetSettingsLines(History.SettingsLines);
-    ShownValues() = History.Shown;
+    FShown = History.Shown;
     if (History.HasTankVolume)
         FChartPage->SetLeftAxisFromTankVolume(History.TankVolume);
     return History;
 }
 
 void TMainForm::ShowOutlook() {
-    const TShownValues& Shown = ShownValues();
-    FOutlookPanel->SetHistory(OutlookReadings(DownloadHistory().Days()), Shown.ShownTankVolume,
-                              Shown.ShownFuelCost, Shown.ShownCurrencySymbol);
+    FOutlookPanel->SetHistory(OutlookReadings(FHistory.Days()), FShown.ShownTankVolume, FShown.ShownFuelCost,
+                              FShown.ShownCurrencySymbol);
 }
 
 // Applies the list as the user sees it: a file added meanwhile joins at the next visit.
 void TMainForm::btnLoadApplyClick() {
     const TLoadedHistory History = RebuildHistory();
-    if (DownloadHistory().Days().IsEmpty()) {
+    if (FHistory.Days().IsEmpty()) {
         FChartPage->ClearChart();
     } else {
         FChartPage->InitialDateSetup();
@@ -314,7 +313,6 @@ void TMainForm::btnLoadApplyClick() {
 }
 
 void TMainForm::imgExportClick() {
-    ShowExportWizard(this, DownloadHistory().Days(), ShownValues(),
-                     DateTimeFromQDateTime(FChartPage->dtStartDate->dateTime()),
-                     DateTimeFromQDateTime(FChartPage->dtEndDate->dateTime()));
+    const TPickedRange Range = FChartPage->Range();
+    ShowExportWizard(this, FHistory.Days(), FShown, Range.Start, Range.End);
 }

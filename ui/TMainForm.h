@@ -21,6 +21,7 @@ class TNewsView;
 class TChartPage;
 class TDayCollectionReadings;
 class TDebugPage;
+class TDownloadHistory;
 class TDownloadLink;
 class TDownloadPage;
 class TImageButton;
@@ -28,14 +29,17 @@ class TLoadDataPage;
 class TMainActions;
 class TSettingsPage;
 struct TLoadedHistory;
+struct TShownValues;
 
 // The program's main window: it composes the banner, the pages and the status bar,
 // runs the start-up steps in their order and switches pages. The pages own their
-// controls; the window only registers and shows them.
+// controls; the window only registers and shows them. The history and the values of
+// the download shown last are the program's, handed in; they outlive the window.
 class TMainForm : public QMainWindow, public TStatusPanels {
     Q_OBJECT
 public:
-    TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, QWidget* Parent = nullptr);
+    TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownValues& Shown,
+              std::unique_ptr<TNewsView> NewsView, QWidget* Parent = nullptr);
     ~TMainForm() override;
 
     // The start-up steps, in their order. An error leaving a step ends the sequence
@@ -85,6 +89,8 @@ private:
     TLoadedHistory RebuildHistory();
     void ShowOutlook();
 
+    TDownloadHistory& FHistory;
+    TShownValues& FShown;
     TBanner* FBanner = nullptr;
     QTabWidget* PagesMain = nullptr;
     TNewsPage* FNewsPage = nullptr;
