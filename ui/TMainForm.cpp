@@ -286,7 +286,7 @@ void TMainForm::LoadAll() {
 }
 
 TLoadedHistory TMainForm::RebuildHistory() {
-    const TLoadedHistory History = LoadHistory(FHistory, FLoadDataPage->Ticked());
+    const TLoadedHistory History = LoadHistory(FHistory, FLoadDataPage->ChosenPaths());
     FSettingsPage->SetSettingsLines(History.SettingsLines);
     FShown = History.Shown;
     if (History.HasTankVolume)

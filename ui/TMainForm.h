@@ -49,7 +49,7 @@ public:
     void UpdateDisplayBasic();
     void UpdateIcons(TImageButton* Image);
     TImageButton* CurrentIcon() const;
-    // Rebuilds the history from the Load Data page's ticked downloads and shows it.
+    // Rebuilds the history from the Load Data page's chosen downloads and shows it.
     void LoadAll();
     void LoadDataInfo();
 

@@ -1,12 +1,13 @@
 #include "ui/pages/TLoadDataPage.h"
 
 #include "app/TNativePath.h"
+#include "data/TDownloadChoice.h"
 #include "ui/TWidgetHelpers.h"
 
 #include <QBoxLayout>
-#include <QHash>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSet>
 #include <QToolButton>
 
 TLoadDataPage::TLoadDataPage(TLister Lister, QWidget* Parent) : QWidget(Parent), FLister(std::move(Lister)) {
@@ -37,40 +38,40 @@ TLoadDataPage::TLoadDataPage(TLister Lister, QWidget* Parent) : QWidget(Parent),
     Layout->addLayout(Bottom);
 }
 
-void TLoadDataPage::LoadDataInfo() {
+bool TLoadDataPage::LoadDataInfo() {
     const QList<TDownloadItem> Items = FLister();
     QStringList Paths;
     Paths.reserve(Items.size());
     for (const TDownloadItem& Item : Items)
         Paths << Item.Path;
     if (Paths == FPaths && chkLoadList->count() == Items.size())
-        return;
+        return false;
 
-    QHash<QString, bool> Kept;
-    for (int I = 0; I < chkLoadList->count() && I < FPaths.size(); ++I)
-        Kept.insert(FPaths[I], chkLoadList->item(I)->checkState() == Qt::Checked);
+    const QStringList Chosen = ChosenAfterRefresh(Paths, FPaths, TickedPaths());
+    const QSet<QString> Ticked(Chosen.cbegin(), Chosen.cend());
     chkLoadList->setUpdatesEnabled(false);
     chkLoadList->clear();
     for (const TDownloadItem& Item : Items) {
         auto* Entry = new QListWidgetItem(Item.Text, chkLoadList);
         Entry->setFlags(Entry->flags() | Qt::ItemIsUserCheckable);
-        Entry->setCheckState(Kept.value(Item.Path, true) ? Qt::Checked : Qt::Unchecked);
+        Entry->setCheckState(Ticked.contains(Item.Path) ? Qt::Checked : Qt::Unchecked);
         Entry->setToolTip(NativePathText(Item.Path));
     }
     chkLoadList->setUpdatesEnabled(true);
     FPaths = Paths;
+    return true;
 }
 
-QList<bool> TLoadDataPage::TicksShown() const {
-    QList<bool> Ticks;
-    Ticks.reserve(chkLoadList->count());
-    for (int I = 0; I < chkLoadList->count(); ++I)
-        Ticks << (chkLoadList->item(I)->checkState() == Qt::Checked);
-    return Ticks;
+QStringList TLoadDataPage::TickedPaths() const {
+    QStringList Ticked;
+    for (int I = 0; I < chkLoadList->count() && I < FPaths.size(); ++I)
+        if (chkLoadList->item(I)->checkState() == Qt::Checked)
+            Ticked << FPaths[I];
+    return Ticked;
 }
 
-QList<bool> TLoadDataPage::Ticked() const {
-    return LoadAllChosen() ? QList<bool>(chkLoadList->count(), true) : TicksShown();
+QStringList TLoadDataPage::ChosenPaths() const {
+    return LoadAllChosen() ? FPaths : TickedPaths();
 }
 
 bool TLoadDataPage::LoadAllChosen() const {

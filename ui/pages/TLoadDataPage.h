@@ -2,6 +2,7 @@
 
 #include "data/TDownloadHistory.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -20,11 +21,11 @@ public:
     TLoadDataPage(TLister Lister, QWidget* Parent = nullptr);
 
     // Lists the downloads again; the items are rebuilt only when files came or went,
-    // keeping the ticks of files still listed.
-    void LoadDataInfo();
-    // Which downloads Apply loads: all of them in the automatic choice, else the ticked.
-    QList<bool> Ticked() const;
-    QList<bool> TicksShown() const;
+    // keeping the ticks of files still listed. True when they were rebuilt.
+    bool LoadDataInfo();
+    // The paths Apply loads: every listed one in the automatic choice, else the ticked.
+    QStringList ChosenPaths() const;
+    QStringList TickedPaths() const;
     bool LoadAllChosen() const;
 
     void rbLoadSelectClick();
