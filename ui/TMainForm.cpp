@@ -231,8 +231,10 @@ void TMainForm::BannerClicked(int Which) {
 
 void TMainForm::ShowPage(TImageButton* Image, QWidget* Page) {
     UpdateIcons(Image);
-    if (Page == FLoadDataPage)
-        LoadDataInfo();
+    // In the automatic choice Apply is disabled: a download that came or went meanwhile
+    // changes the history as soon as the list shows it.
+    if (Page == FLoadDataPage && FLoadDataPage->LoadDataInfo() && FLoadDataPage->LoadAllChosen())
+        btnLoadApplyClick();
     PagesMain->setCurrentWidget(Page);
 }
 
@@ -291,6 +293,7 @@ TLoadedHistory TMainForm::RebuildHistory() {
     FShown = History.Shown;
     if (History.HasTankVolume)
         FChartPage->SetLeftAxisFromTankVolume(History.TankVolume);
+    FLoadDataPage->ShowLoaded(LoadedHistoryText(History));
     return History;
 }
 

@@ -422,3 +422,59 @@ TEST_F(TMainFormTest, ADownloadStoredWhileRunningArrivesTickedAndJoinsOnApply) {
     for (const QString& Day : Days)
         EXPECT_TRUE(Day.endsWith(QStringLiteral("@b201003051430.dat"))) << Day.toStdString();
 }
+
+TEST_F(TMainFormTest, ReturningToTheAutomaticChoiceBringsBackEveryDownload) {
+    StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+    StoreDownload(QStringLiteral("b201003051430.dat"), TDemoSettings());
+    TMainForm& W = Start();
+    const QStringList All = HistoryDays(*History);
+    auto* Loaded = Find<QLabel>("lblLoaded");
+    EXPECT_EQ(Loaded->text(), QStringLiteral("Loaded 2 of 2 downloads"));
+
+    W.actLoadDataExecute();
+    Find<QRadioButton>("rbLoadSelect")->click();
+    Find<QListWidget>("chkLoadList")->item(1)->setCheckState(Qt::Unchecked);
+    Find<QToolButton>("btnLoadApply")->click();
+    ASSERT_EQ(HistoryDays(*History).size(), 3);
+    EXPECT_EQ(Loaded->text(), QStringLiteral("Loaded 1 of 2 downloads"));
+
+    Find<QRadioButton>("rbLoadAuto")->click();
+    EXPECT_FALSE(Find<QToolButton>("btnLoadApply")->isEnabled());
+    EXPECT_EQ(HistoryDays(*History), All);
+    EXPECT_EQ(Loaded->text(), QStringLiteral("Loaded 2 of 2 downloads"));
+    EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 28);
+    EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: Loaded 2 of 2 downloads"));
+    // The individual ticks stay for the next time they are chosen.
+    EXPECT_EQ(Find<QListWidget>("chkLoadList")->item(1)->checkState(), Qt::Unchecked);
+}
+
+// A download stored while the program runs joins when the Load Data page is opened and
+// Apply pressed; in the automatic choice once Apply is disabled, opening the page is enough.
+TEST_F(TMainFormTest, ADownloadStoredWhileRunningJoinsUnderEitherChoice) {
+    enum class TChoice { AutomaticAtStart, AutomaticAgain, Individual };
+    for (const TChoice Choice : {TChoice::AutomaticAtStart, TChoice::AutomaticAgain, TChoice::Individual}) {
+        const QTemporaryDir Scratch;
+        SetApplicationFolder(Scratch.path());
+        StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+        TMainForm& W = Start();
+        if (Choice != TChoice::AutomaticAtStart) {
+            W.actLoadDataExecute();
+            Find<QRadioButton>("rbLoadSelect")->click();
+            if (Choice == TChoice::AutomaticAgain)
+                Find<QRadioButton>("rbLoadAuto")->click();
+            W.actNewsExecute();
+        }
+        StoreDownload(QStringLiteral("b201003051430.dat"), TDemoSettings());
+        W.actLoadDataExecute();
+        auto* Apply = Find<QToolButton>("btnLoadApply");
+        if (Apply->isEnabled())
+            Apply->click();
+
+        const std::string Label = std::to_string(static_cast<int>(Choice));
+        const QStringList Days = HistoryDays(*History);
+        EXPECT_EQ(Days.size(), 6) << Label;
+        EXPECT_TRUE(Days.last().endsWith(QStringLiteral("@b201003051430.dat"))) << Label;
+        EXPECT_EQ(Find<QLabel>("lblLoaded")->text(), QStringLiteral("Loaded 2 of 2 downloads")) << Label;
+        EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 28) << Label;
+    }
+}

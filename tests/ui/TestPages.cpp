@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -156,4 +157,30 @@ TEST(LoadDataPage, ApplyAsksForTheHistory) {
     QSignalSpy Applied(&Page, &TLoadDataPage::ApplyRequested);
     Child<QToolButton>(Page, "btnLoadApply")->click();
     EXPECT_EQ(Applied.size(), 1);
+}
+
+// Apply is disabled in the automatic choice: going back to it asks at once, and only then.
+TEST(LoadDataPage, ReturningToTheAutomaticChoiceAsksForTheHistory) {
+    TLoadDataPage Page([] { return QList<TDownloadItem>(); });
+    QSignalSpy Applied(&Page, &TLoadDataPage::ApplyRequested);
+    Child<QRadioButton>(Page, "rbLoadAuto")->click(); // chosen already
+    Child<QRadioButton>(Page, "rbLoadSelect")->click();
+    EXPECT_EQ(Applied.size(), 0);
+    Child<QRadioButton>(Page, "rbLoadAuto")->click();
+    EXPECT_EQ(Applied.size(), 1);
+    EXPECT_FALSE(Child<QToolButton>(Page, "btnLoadApply")->isEnabled());
+}
+
+TEST(LoadDataPage, ShowsWhatTheLastLoadBroughtUntilTheListChanges) {
+    QList<TDownloadItem> Files = {{QStringLiteral("/d/b201001051430.dat"), QStringLiteral("one")}};
+    TLoadDataPage Page([&] { return Files; });
+    Page.LoadDataInfo();
+    Page.ShowLoaded(QStringLiteral("Loaded 1 of 1 downloads"));
+    auto* Label = Child<QLabel>(Page, "lblLoaded");
+    EXPECT_EQ(Label->text(), QStringLiteral("Loaded 1 of 1 downloads"));
+    Page.LoadDataInfo();
+    EXPECT_EQ(Page.LoadedText(), QStringLiteral("Loaded 1 of 1 downloads"));
+    Files.append({QStringLiteral("/d/b201002051430.dat"), QStringLiteral("two")});
+    Page.LoadDataInfo();
+    EXPECT_TRUE(Page.LoadedText().isEmpty());
 }

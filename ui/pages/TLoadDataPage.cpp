@@ -5,6 +5,7 @@
 #include "ui/TWidgetHelpers.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSet>
@@ -22,6 +23,11 @@ TLoadDataPage::TLoadDataPage(TLister Lister, QWidget* Parent) : QWidget(Parent),
     rbLoadAuto->setChecked(true);
     connect(rbLoadAuto, &QRadioButton::clicked, this, &TLoadDataPage::rbLoadSelectClick);
     connect(rbLoadSelect, &QRadioButton::clicked, this, &TLoadDataPage::rbLoadSelectClick);
+    // Apply is disabled in the automatic choice, so going back to it loads everything at once.
+    connect(rbLoadAuto, &QRadioButton::toggled, this, [this](bool Checked) {
+        if (Checked)
+            emit ApplyRequested();
+    });
     chkLoadList = Named(new QListWidget(this), QStringLiteral("chkLoadList"));
     chkLoadList->setEnabled(false);
     chkLoadList->setUniformItemSizes(true);
@@ -29,10 +35,13 @@ TLoadDataPage::TLoadDataPage(TLister Lister, QWidget* Parent) : QWidget(Parent),
     btnLoadApply->setText(QStringLiteral("Apply"));
     btnLoadApply->setMinimumSize(90, 28);
     connect(btnLoadApply, &QToolButton::clicked, this, &TLoadDataPage::ApplyRequested);
+    lblLoaded = Named(new QLabel(this), QStringLiteral("lblLoaded"));
+    lblLoaded->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(HeadingColour.name()));
     Layout->addWidget(rbLoadAuto);
     Layout->addWidget(rbLoadSelect);
     Layout->addWidget(chkLoadList, 1);
     auto* Bottom = new QHBoxLayout;
+    Bottom->addWidget(lblLoaded);
     Bottom->addStretch();
     Bottom->addWidget(btnLoadApply);
     Layout->addLayout(Bottom);
@@ -59,6 +68,8 @@ bool TLoadDataPage::LoadDataInfo() {
     }
     chkLoadList->setUpdatesEnabled(true);
     FPaths = Paths;
+    // The count shown belongs to the list before this one.
+    lblLoaded->clear();
     return true;
 }
 
@@ -76,6 +87,14 @@ QStringList TLoadDataPage::ChosenPaths() const {
 
 bool TLoadDataPage::LoadAllChosen() const {
     return rbLoadAuto->isChecked();
+}
+
+void TLoadDataPage::ShowLoaded(const QString& Text) {
+    lblLoaded->setText(Text);
+}
+
+QString TLoadDataPage::LoadedText() const {
+    return lblLoaded->text();
 }
 
 void TLoadDataPage::rbLoadSelectClick() {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QListWidget;
 class QRadioButton;
 class QToolButton;
@@ -27,10 +28,14 @@ public:
     QStringList ChosenPaths() const;
     QStringList TickedPaths() const;
     bool LoadAllChosen() const;
+    // What the last load brought ("Loaded 2 of 3 downloads").
+    void ShowLoaded(const QString& Text);
+    QString LoadedText() const;
 
     void rbLoadSelectClick();
 
 signals:
+    // Apply was pressed, or the automatic choice was made again after the individual one.
     void ApplyRequested();
 
 private:
@@ -40,4 +45,5 @@ private:
     QRadioButton* rbLoadSelect = nullptr;
     QListWidget* chkLoadList = nullptr;
     QToolButton* btnLoadApply = nullptr;
+    QLabel* lblLoaded = nullptr;
 };
