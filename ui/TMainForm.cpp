@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -298,8 +299,11 @@ TLoadedHistory TMainForm::RebuildHistory() {
 }
 
 void TMainForm::ShowOutlook() {
+    std::optional<TOutdoorSeries> Outdoor;
+    if (const QString Kept = OutdoorFile().ReadPath(); !Kept.isEmpty() && QFileInfo::exists(Kept))
+        Outdoor = LoadOutdoorSeries(Kept);
     FOutlookPanel->SetHistory(OutlookReadings(FHistory.Days()), FShown.ShownTankVolume, FShown.ShownFuelCost,
-                              FShown.ShownCurrencySymbol);
+                              FShown.ShownCurrencySymbol, std::move(Outdoor));
 }
 
 // Applies the list as the user sees it: a file added meanwhile joins at the next visit.
