@@ -1,6 +1,8 @@
 #include "app/TCommandLineMode.h"
 #include "app/TFilePlaces.h"
 #include "app/TUnhandledError.h"
+#include "data/TDownloadHistory.h"
+#include "data/TSettingsSummary.h"
 #include "device/TDM1.h"
 #include "device/TQtSerialTransport.h"
 #include "device/TTracingTransport.h"
@@ -35,7 +37,10 @@ int main(int argc, char* argv[]) {
     RunGuarded([&] { Module.DataModuleCreate(); });
     TDM1Link Download(Module);
 
-    TMainForm Window(Download, std::make_unique<TWebNewsView>());
+    // The merged history and the values of the download shown last, for the whole run.
+    TDownloadHistory History;
+    TShownValues Shown;
+    TMainForm Window(Download, History, Shown, std::make_unique<TWebNewsView>());
     TTroubleshooting Troubleshooting(Module, &Trace, [&Window] { Window.UpdateDisplayBasic(); });
     Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
     RunGuarded([&] { Window.FormCreate(Mode); });

@@ -4,6 +4,8 @@
 #include "app/TCommandLineMode.h"
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
+#include "data/TDownloadHistory.h"
+#include "data/TSettingsSummary.h"
 #include "support/TFakeNewsView.h"
 #include "ui/TMainForm.h"
 #include "ui/pages/TDownloadLink.h"
@@ -26,7 +28,10 @@ double StartSeconds(const QString& Folder) {
     TIdleDownload Download;
     QElapsedTimer Timer;
     Timer.start();
-    TMainForm Window(Download, std::make_unique<TFakeNewsView>());
+    // A fresh run: its own history and shown values, as main() makes them.
+    TDownloadHistory History;
+    TShownValues Shown;
+    TMainForm Window(Download, History, Shown, std::make_unique<TFakeNewsView>());
     Window.FormCreate(EvaluateCommandLine({}));
     Window.show();
     QApplication::processEvents();

@@ -78,8 +78,3 @@ void TDayCollection::Reindex() {
     for (qsizetype I = 0; I < FEntries.size(); ++I)
         FIndex.insert(FEntries[I].Key, I);
 }
-
-TDayCollection& DayCollection() {
-    static TDayCollection Collection;
-    return Collection;
-}

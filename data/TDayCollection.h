@@ -37,6 +37,3 @@ private:
     QList<TDayEntry> FEntries;
     QHash<QString, qsizetype> FIndex;
 };
-
-// The program-wide history the chart and the export read.
-TDayCollection& DayCollection();

@@ -36,6 +36,8 @@ QString DownloadItemText(TDateTime Time) {
            FormatDateTime(QStringLiteral(" mmmm, yyyy hh:nn AM/PM"), Value);
 }
 
+TDownloadHistory::TDownloadHistory() : FDays(FOwnDays) {}
+
 TDownloadHistory::TDownloadHistory(TDayCollection& Days) : FDays(Days) {}
 
 QList<TDownloadItem> TDownloadHistory::LoadDataInfo(const QStringList& Folders) {
@@ -66,7 +68,16 @@ TDownloadHistory::TFileStamp TDownloadHistory::StampOf(const QString& Path) {
     return {static_cast<qint64>(Size), static_cast<qint64>(Modified.time_since_epoch().count())};
 }
 
-bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded, const QList<bool>& Ticked) {
+bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded) {
+    return LoadListed(nullptr, OnLoaded);
+}
+
+bool TDownloadHistory::LoadAll(const QStringList& Chosen, const TLoadedHandler& OnLoaded) {
+    const QSet<QString> ChosenSet(Chosen.cbegin(), Chosen.cend());
+    return LoadListed(&ChosenSet, OnLoaded);
+}
+
+bool TDownloadHistory::LoadListed(const QSet<QString>* Chosen, const TLoadedHandler& OnLoaded) {
     QHash<QString, qsizetype> Previous;
     for (qsizetype I = 0; I < static_cast<qsizetype>(FLoaded.size()); ++I)
         if (FLoaded[static_cast<size_t>(I)].Decoded)
@@ -87,10 +98,9 @@ bool TDownloadHistory::LoadAll(const TLoadedHandler& OnLoaded, const QList<bool>
     };
     std::vector<TPart> Parts;
     std::vector<TReadAhead::TFile> ToRead;
-    for (qsizetype I = 0; I < FDownloadFileList.size(); ++I) {
-        if (I < Ticked.size() && !Ticked[I])
+    for (const QString& Path : FDownloadFileList) {
+        if (Chosen && !Chosen->contains(Path))
             continue;
-        const QString& Path = FDownloadFileList[I];
         const QString Name = FileNameOnly(Path);
         const QChar Kind = Name.isEmpty() ? QChar() : Name[0].toLower();
         if (Kind != u'a' && Kind != u'b')
@@ -150,9 +160,4 @@ std::vector<const TTolvikStream*> TDownloadHistory::LoadedStreams() const {
     for (const TLoadedDownload& Loaded : FLoaded)
         Streams.push_back(Loaded.Stream.get());
     return Streams;
-}
-
-TDownloadHistory& DownloadHistory() {
-    static TDownloadHistory History;
-    return History;
 }

@@ -5,6 +5,7 @@
 #include "data/TTolvikStream.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,7 +27,9 @@ QString DownloadItemText(TDateTime Time);
 // sets without leaving it pointing at freed readings.
 class TDownloadHistory {
 public:
-    explicit TDownloadHistory(TDayCollection& Days = DayCollection());
+    // Merges into a day collection of its own, or into Days, which outlives the history.
+    TDownloadHistory();
+    explicit TDownloadHistory(TDayCollection& Days);
     TDownloadHistory(const TDownloadHistory&) = delete;
     TDownloadHistory& operator=(const TDownloadHistory&) = delete;
 
@@ -40,15 +43,17 @@ public:
     // (the collection is put into date order once all are merged).
     using TLoadedHandler =
         std::function<void(const TTolvikStream& Stream, const QString& Path, bool Decoded)>;
-    // Replaces the history with the ticked downloads of the current list, in list order
+    // Replaces the history with every download of the current list, in list order
     // ("a"/"A" as reply text, "b"/"B" as byte values, any other first letter not at all):
     // empties the day collection and merges each data set, the first-loaded reading
-    // winning a day, then puts the collection into date order. Ticked[i] false leaves
-    // path i out; a shorter or empty Ticked takes the rest. A data set that decoded last
-    // time from a file of the same path, size and modification time is reused without
-    // reading the file or writing its status lines again. True when every data set of
-    // the new history decoded.
-    bool LoadAll(const TLoadedHandler& OnLoaded = {}, const QList<bool>& Ticked = {});
+    // winning a day, then puts the collection into date order. A data set that decoded
+    // last time from a file of the same path, size and modification time is reused
+    // without reading the file or writing its status lines again. True when every data
+    // set of the new history decoded.
+    bool LoadAll(const TLoadedHandler& OnLoaded = {});
+    // The same with only the listed downloads whose paths are among Chosen (still in
+    // list order: a chosen path no longer listed is left out).
+    bool LoadAll(const QStringList& Chosen, const TLoadedHandler& OnLoaded = {});
 
     // Adds the data set's readings for days not held yet (the first-loaded reading
     // wins a day), then sorts the collection.
@@ -72,11 +77,10 @@ private:
         bool Decoded = false;
     };
     static TFileStamp StampOf(const QString& Path);
+    bool LoadListed(const QSet<QString>* Chosen, const TLoadedHandler& OnLoaded);
 
+    TDayCollection FOwnDays;
     TDayCollection& FDays;
     QStringList FDownloadFileList;
     std::vector<TLoadedDownload> FLoaded;
 };
-
-// The program's history, alive for the whole run.
-TDownloadHistory& DownloadHistory();

@@ -2,19 +2,30 @@
 
 #include "data/TDownloadHistory.h"
 
-TLoadedHistory LoadHistory(TDownloadHistory& History, const QList<bool>& Ticked) {
+namespace {
+
+TLoadedHistory Gather(TDownloadHistory& History, const QStringList* Chosen) {
     TLoadedHistory Result;
     Result.Listed = static_cast<int>(History.DownloadFileList().size());
-    Result.AllDecoded = History.LoadAll(
-        [&Result](const TTolvikStream& Stream, const QString&, bool) {
-            ++Result.Loaded;
-            Result.SettingsLines << SettingsSummaryLines(Stream);
-            KeepShownValues(Result.Shown, Stream);
-            Result.HasTankVolume = true;
-            Result.TankVolume = Stream.TankVolume();
-        },
-        Ticked);
+    const auto Shown = [&Result](const TTolvikStream& Stream, const QString&, bool) {
+        ++Result.Loaded;
+        Result.SettingsLines << SettingsSummaryLines(Stream);
+        KeepShownValues(Result.Shown, Stream);
+        Result.HasTankVolume = true;
+        Result.TankVolume = Stream.TankVolume();
+    };
+    Result.AllDecoded = Chosen ? History.LoadAll(*Chosen, Shown) : History.LoadAll(Shown);
     return Result;
+}
+
+} // namespace
+
+TLoadedHistory LoadHistory(TDownloadHistory& History) {
+    return Gather(History, nullptr);
+}
+
+TLoadedHistory LoadHistory(TDownloadHistory& History, const QStringList& Chosen) {
+    return Gather(History, &Chosen);
 }
 
 QString LoadedHistoryText(const TLoadedHistory& History) {

@@ -19,9 +19,10 @@ struct TLoadedHistory {
     int TankVolume = 0;
 };
 
-// Rebuilds the history from the ticked downloads of its list (an empty or short Ticked
-// loads the rest) and gathers what the window shows of them.
-TLoadedHistory LoadHistory(TDownloadHistory& History, const QList<bool>& Ticked = {});
+// Rebuilds the history from every download of its list, or from those among Chosen,
+// and gathers what the window shows of them.
+TLoadedHistory LoadHistory(TDownloadHistory& History);
+TLoadedHistory LoadHistory(TDownloadHistory& History, const QStringList& Chosen);
 
 // "Loaded 3 of 4 downloads"
 QString LoadedHistoryText(const TLoadedHistory& History);

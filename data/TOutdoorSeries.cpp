@@ -100,6 +100,7 @@ TOutdoorImportReport ImportOutdoorTemperatures(const QString& SourceFile, const 
         return Report;
     }
     Report.Imported = true;
+    Report.Kept = std::move(Kept);
     Report.Text = QStringLiteral("Read %1 days of outdoor temperatures, %2 to %3, from\r%4")
                       .arg(Import.Series.size())
                       .arg(Import.Series.begin()->first.toString(Qt::ISODate),

@@ -33,6 +33,7 @@ TOutdoorSeries LoadOutdoorSeries(const QString& FileName);
 // new value). Text is the report for the user, "\r" between lines.
 struct TOutdoorImportReport {
     bool Imported = false; // something was read and the kept file written
+    TOutdoorSeries Kept;   // the kept series after the import, when Imported
     QString Text;
 };
 TOutdoorImportReport ImportOutdoorTemperatures(const QString& SourceFile, const TKeptFile& KeptFile);

@@ -108,14 +108,15 @@ TOutlookLines OutlookLines(const TOutlook& Outlook, const QDate& Today, const QL
         Lines.Empty = QStringLiteral("Empty around ") + LongDate(*Empty, Locale);
     const QString Reserve = Locale.toString(Outlook.Choices().ReservePercent, 'g', 4);
     if (const std::optional<QDate> Reorder = Outlook.ReorderDate()) {
-        if (Outlook.ReserveReached() || *Reorder <= Today)
-            Lines.Order = QStringLiteral("Order now");
-        else
+        Lines.OrderNow = Outlook.ReserveReached() || *Reorder <= Today;
+        if (!Lines.OrderNow)
             Lines.Order = QStringLiteral("Order by %1 to keep %2 % in reserve")
                               .arg(LongDate(*Reorder, Locale), Reserve);
-    } else if (Outlook.ReserveReached()) {
-        Lines.Order = QStringLiteral("Order now");
+    } else {
+        Lines.OrderNow = Outlook.ReserveReached();
     }
+    if (Lines.OrderNow)
+        Lines.Order = QStringLiteral("Order now");
     if (!Outlook.Deliveries().empty()) {
         const TDelivery& D = Outlook.Deliveries().back();
         Lines.LastDelivery = QStringLiteral("Last delivery: %1 litres on %2")
@@ -124,6 +125,11 @@ TOutlookLines OutlookLines(const TOutlook& Outlook, const QDate& Today, const QL
     } else {
         Lines.LastDelivery = QStringLiteral("No delivery found");
     }
+    if (const std::optional<TDegreeDaySummary> Summary = Outlook.DegreeDays();
+        Summary && Summary->LitresPerDegreeDay)
+        Lines.DegreeDays = QStringLiteral("%1 litres per degree day (%2 degree days, base %3 \u00B0C)")
+                               .arg(Locale.toString(*Summary->LitresPerDegreeDay, 'f', 2),
+                                    Locale.toString(Summary->Total, 'f', 0), Locale.toString(Summary->Base));
     if (Last.Date.daysTo(Today) > OutlookStaleDays)
         Lines.Stale =
             QStringLiteral("Based on readings up to %1: download to update").arg(LongDate(Last.Date, Locale));

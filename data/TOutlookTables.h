@@ -35,6 +35,9 @@ struct TOutlookLines {
     QString Order;        // "Order by 20 May 2026 to keep 25 % in reserve" or "Order now"
     QString LastDelivery; // "Last delivery: 500 litres on 12 January 2026"
     QString Stale;        // "Based on readings up to ...: download to update"
+
+    bool OrderNow = false; // Order is the urgent "Order now"
+    QString DegreeDays;    // "3.21 litres per degree day (56 degree days, base 15.5 °C)"
 };
 
 // Readings older than this many days before today get the warning.

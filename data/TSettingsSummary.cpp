@@ -29,8 +29,3 @@ void KeepShownValues(TShownValues& Values, const TTolvikStream& Stream) {
     Values.ShownTankVolume = Stream.TankVolume();
     Values.ShownCurrencySymbol = Stream.CurrencySymbol();
 }
-
-TShownValues& ShownValues() {
-    static TShownValues Values;
-    return Values;
-}

@@ -19,6 +19,3 @@ struct TShownValues {
 
 // Takes over a shown download's currency, current fuel cost and tank volume.
 void KeepShownValues(TShownValues& Values, const TTolvikStream& Stream);
-
-// The program-wide values of the download shown last.
-TShownValues& ShownValues();

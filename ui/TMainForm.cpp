@@ -27,7 +27,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QDateTimeEdit>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -50,8 +50,9 @@ TMainForm* MainForm() {
     return GMainForm;
 }
 
-TMainForm::TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
-    : QMainWindow(Parent) {
+TMainForm::TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownValues& Shown,
+                     std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
+    : QMainWindow(Parent), FHistory(History), FShown(Shown) {
     InitImages();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tolvik Zelmo"));
@@ -108,8 +109,8 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     PagesMain = Named(new QTabWidget(this), QStringLiteral("PagesMain"));
     PagesMain->setDocumentMode(true);
     FNewsPage = new TNewsPage(std::move(NewsView));
-    FChartReadings = std::make_unique<TDayCollectionReadings>(DownloadHistory().Days());
-    FChartPage = new TChartPage(*FChartReadings, ShownValues(), *this);
+    FChartReadings = std::make_unique<TDayCollectionReadings>(FHistory.Days());
+    FChartPage = new TChartPage(*FChartReadings, FShown, *this);
     FChartPage->setObjectName(QStringLiteral("tabChart"));
     FOutlookSettings = new TOutlookSettings;
     FOutlookSettings->setParent(this);
@@ -119,7 +120,7 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     connect(FOutlookPanel, &TOutlookPanel::DeliveryDatesChanged, FChartPage, &TChartPage::SetMarkedDays);
     FSettingsPage = new TSettingsPage(*FActions->actFirmware);
     FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
-    FLoadDataPage = new TLoadDataPage([] { return DownloadHistory().LoadDataInfo(DataFolders()); });
+    FLoadDataPage = new TLoadDataPage([this] { return FHistory.LoadDataInfo(DataFolders()); });
     connect(FLoadDataPage, &TLoadDataPage::ApplyRequested, this, &TMainForm::btnLoadApplyClick);
     FBrandPage = new TBrandPage([this](const QString& Title) { setWindowTitle(Title); });
     connect(FActions->actVisitWebsite, &QAction::triggered, FBrandPage, &TBrandPage::actVisitWebsiteExecute);
@@ -135,8 +136,8 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
 
 void TMainForm::CreateStatusBar() {
     auto* StatusBar1 = Named(new QStatusBar(this), QStringLiteral("StatusBar1"));
-    const int Widths[4] = {150, 100, 350, 50};
-    for (int Panel = 0; Panel < 4; ++Panel) {
+    const int Widths[StatusPanelCount] = {150, 100, 350, 50};
+    for (int Panel = 0; Panel < StatusPanelCount; ++Panel) {
         auto* Label = Named(new QLabel(StatusBar1), QStringLiteral("StatusPanel%1").arg(Panel));
         Label->setMinimumWidth(Widths[Panel]);
         StatusBar1->addWidget(Label);
@@ -169,19 +170,18 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     FBrandPage->LoadCustomisations(); // 13
     if (Mode.Custom)                  // 14
         PagesMain->setCurrentWidget(FBrandPage);
-    FBrandPage->SetNewsOfflineCaption();                 // 15
-    AddStatusLine(StatusPanelText(0));                   // 16
-    AddStatusLine(QStringLiteral("No data downloaded")); // 17
-    FNewsPage->OpenNews(BrandNews());                    // 18
+    FBrandPage->SetNewsOfflineCaption();                      // 15
+    AddStatusLine(StatusPanelText(TStatusPanel::Connection)); // 16
+    AddStatusLine(QStringLiteral("No data downloaded"));      // 17
+    FNewsPage->OpenNews(BrandNews());                         // 18
 }
 
-QString TMainForm::StatusPanelText(int Panel) const {
-    return Panel >= 0 && Panel < 4 ? FStatusPanels[Panel]->text() : QString();
+QString TMainForm::StatusPanelText(TStatusPanel Panel) const {
+    return FStatusPanels[static_cast<int>(Panel)]->text();
 }
 
-void TMainForm::SetStatusPanel(int Panel, const QString& Text) {
-    if (Panel >= 0 && Panel < 4)
-        FStatusPanels[Panel]->setText(Text);
+void TMainForm::SetStatusPanel(TStatusPanel Panel, const QString& Text) {
+    FStatusPanels[static_cast<int>(Panel)]->setText(Text);
 }
 
 bool TMainForm::event(QEvent* Event) {
@@ -194,7 +194,7 @@ void TMainForm::UpdateDisplayBasic() {
     const QString Line = ConnectionLineText();
     FActions->actFirmware->setEnabled(MonitorFound());
     FSettingsPage->SetFirmwareShown(MonitorFound());
-    FStatusPanels[0]->setText(Line);
+    SetStatusPanel(TStatusPanel::Connection, Line);
     AddDebug(Line);
     AddStatusLine(Line);
 }
@@ -232,8 +232,10 @@ void TMainForm::BannerClicked(int Which) {
 
 void TMainForm::ShowPage(TImageButton* Image, QWidget* Page) {
     UpdateIcons(Image);
-    if (Page == FLoadDataPage)
-        LoadDataInfo();
+    // In the automatic choice Apply is disabled: a download that came or went meanwhile
+    // changes the history as soon as the list shows it.
+    if (Page == FLoadDataPage && FLoadDataPage->LoadDataInfo() && FLoadDataPage->LoadAllChosen())
+        btnLoadApplyClick();
     PagesMain->setCurrentWidget(Page);
 }
 
@@ -275,11 +277,11 @@ void TMainForm::LoadDataInfo() {
 }
 
 const QStringList& TMainForm::DownloadFileList() const {
-    return DownloadHistory().DownloadFileList();
+    return FHistory.DownloadFileList();
 }
 
 double TMainForm::ShownFuelCost() const {
-    return ShownValues().ShownFuelCost;
+    return FShown.ShownFuelCost;
 }
 
 void TMainForm::LoadAll() {
@@ -287,24 +289,27 @@ void TMainForm::LoadAll() {
 }
 
 TLoadedHistory TMainForm::RebuildHistory() {
-    const TLoadedHistory History = LoadHistory(DownloadHistory(), FLoadDataPage->Ticked());
+    const TLoadedHistory History = LoadHistory(FHistory, FLoadDataPage->ChosenPaths());
     FSettingsPage->SetSettingsLines(History.SettingsLines);
-    ShownValues() = History.Shown;
+    FShown = History.Shown;
     if (History.HasTankVolume)
         FChartPage->SetLeftAxisFromTankVolume(History.TankVolume);
+    FLoadDataPage->ShowLoaded(LoadedHistoryText(History));
     return History;
 }
 
 void TMainForm::ShowOutlook() {
-    const TShownValues& Shown = ShownValues();
-    FOutlookPanel->SetHistory(OutlookReadings(DownloadHistory().Days()), Shown.ShownTankVolume,
-                              Shown.ShownFuelCost, Shown.ShownCurrencySymbol);
+    std::optional<TOutdoorSeries> Outdoor;
+    if (const QString Kept = OutdoorFile().ReadPath(); !Kept.isEmpty() && QFileInfo::exists(Kept))
+        Outdoor = LoadOutdoorSeries(Kept);
+    FOutlookPanel->SetHistory(OutlookReadings(FHistory.Days()), FShown.ShownTankVolume, FShown.ShownFuelCost,
+                              FShown.ShownCurrencySymbol, std::move(Outdoor));
 }
 
 // Applies the list as the user sees it: a file added meanwhile joins at the next visit.
 void TMainForm::btnLoadApplyClick() {
     const TLoadedHistory History = RebuildHistory();
-    if (DownloadHistory().Days().IsEmpty()) {
+    if (FHistory.Days().IsEmpty()) {
         FChartPage->ClearChart();
     } else {
         FChartPage->InitialDateSetup();
@@ -315,7 +320,6 @@ void TMainForm::btnLoadApplyClick() {
 }
 
 void TMainForm::imgExportClick() {
-    ShowExportWizard(this, DownloadHistory().Days(), ShownValues(),
-                     DateTimeFromQDateTime(FChartPage->dtStartDate->dateTime()),
-                     DateTimeFromQDateTime(FChartPage->dtEndDate->dateTime()));
+    const TPickedRange Range = FChartPage->Range();
+    ShowExportWizard(this, FHistory.Days(), FShown, Range.Start, Range.End);
 }

@@ -21,6 +21,7 @@ class TNewsView;
 class TChartPage;
 class TDayCollectionReadings;
 class TDebugPage;
+class TDownloadHistory;
 class TDownloadLink;
 class TDownloadPage;
 class TImageButton;
@@ -28,14 +29,17 @@ class TLoadDataPage;
 class TMainActions;
 class TSettingsPage;
 struct TLoadedHistory;
+struct TShownValues;
 
 // The program's main window: it composes the banner, the pages and the status bar,
 // runs the start-up steps in their order and switches pages. The pages own their
-// controls; the window only registers and shows them.
+// controls; the window only registers and shows them. The history and the values of
+// the download shown last are the program's, handed in; they outlive the window.
 class TMainForm : public QMainWindow, public TStatusPanels {
     Q_OBJECT
 public:
-    TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, QWidget* Parent = nullptr);
+    TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownValues& Shown,
+              std::unique_ptr<TNewsView> NewsView, QWidget* Parent = nullptr);
     ~TMainForm() override;
 
     // The start-up steps, in their order. An error leaving a step ends the sequence
@@ -45,15 +49,15 @@ public:
     void UpdateDisplayBasic();
     void UpdateIcons(TImageButton* Image);
     TImageButton* CurrentIcon() const;
-    // Rebuilds the history from the Load Data page's ticked downloads and shows it.
+    // Rebuilds the history from the Load Data page's chosen downloads and shows it.
     void LoadAll();
     void LoadDataInfo();
 
     // The paths of the Load Data list's items, in its order.
     const QStringList& DownloadFileList() const;
     double ShownFuelCost() const;
-    QString StatusPanelText(int Panel) const;
-    void SetStatusPanel(int Panel, const QString& Text) override;
+    QString StatusPanelText(TStatusPanel Panel) const;
+    void SetStatusPanel(TStatusPanel Panel, const QString& Text) override;
 
     // The troubleshooting dialog opens through this; until one is given its button is disabled.
     void SetTroubleshooterOpener(std::function<void()> Opener);
@@ -85,6 +89,8 @@ private:
     TLoadedHistory RebuildHistory();
     void ShowOutlook();
 
+    TDownloadHistory& FHistory;
+    TShownValues& FShown;
     TBanner* FBanner = nullptr;
     QTabWidget* PagesMain = nullptr;
     TNewsPage* FNewsPage = nullptr;
@@ -98,7 +104,7 @@ private:
     TBrandPage* FBrandPage = nullptr;
     TDebugPage* FDebugPage = nullptr;
     TMainActions* FActions = nullptr;
-    QLabel* FStatusPanels[4] = {};
+    QLabel* FStatusPanels[StatusPanelCount] = {};
     bool FDebugMode = false;
 };
 

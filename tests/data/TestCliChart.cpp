@@ -65,7 +65,7 @@ protected:
 TEST_F(CliChartTest, StatsJsonIsThePagesPass) {
     const QJsonObject J = Json({});
     // The same pass in this process, over the history loaded the same way.
-    TDownloadHistory& History = DownloadHistory();
+    TDownloadHistory History;
     History.LoadDataInfo(DataFolder());
     TShownValues Shown;
     History.LoadAll([&](const TTolvikStream& S, const QString&, bool) { KeepShownValues(Shown, S); });

@@ -1,5 +1,6 @@
 #include "TDataFixtures.h"
 #include "data/TCompressedLines.h"
+#include "data/TDownloadChoice.h"
 #include "data/TDownloadFiles.h"
 #include "data/TDownloadHistory.h"
 #include "data/TReadAhead.h"
@@ -134,7 +135,8 @@ TEST(DownloadHistory, TicksLeaveDownloadsOutAndFailedDecodesAreStillMerged) {
     TRecordingMessageSink Sink;
     TCleanLogs Logs;
     int Calls = 0;
-    EXPECT_FALSE(History.LoadAll([&](const TTolvikStream&, const QString&, bool) { ++Calls; }, {false}));
+    EXPECT_FALSE(History.LoadAll(History.DownloadFileList().mid(1),
+                                 [&](const TTolvikStream&, const QString&, bool) { ++Calls; }));
     EXPECT_EQ(Calls, 2);
     EXPECT_EQ(Sink.Messages.size(), 1);
     EXPECT_EQ(Days.Count(), 3);
@@ -209,10 +211,13 @@ TEST(DownloadHistoryRebuild, UntickingRemovesOnlyTheDaysNoOtherDownloadCovers) {
     ASSERT_EQ(Days.Count(), 8);
     EXPECT_EQ(Days.Find(DayKey(4))->TempF, 60); // the first download wins the shared days
 
+    // Chosen in another order, and with a path no longer listed: list order, listed only.
+    const QStringList Chosen = {F.Path(QStringLiteral("b201001091500.dat")),
+                                F.Path(QStringLiteral("b201001111500.dat")),
+                                F.Path(QStringLiteral("b201001071500.dat"))};
     QStringList Loaded;
     ASSERT_TRUE(History.LoadAll(
-        [&](const TTolvikStream&, const QString& Path, bool) { Loaded << FileNameOnly(Path); },
-        {false, true, true}));
+        Chosen, [&](const TTolvikStream&, const QString& Path, bool) { Loaded << FileNameOnly(Path); }));
     EXPECT_EQ(Loaded, (QStringList{u"b201001071500.dat"_qs, u"b201001091500.dat"_qs}));
     ASSERT_EQ(Days.Count(), 6);
     EXPECT_EQ(Days.Find(DayKey(3)), nullptr);
@@ -238,8 +243,7 @@ TEST(DownloadHistoryRebuild, NothingTickedGivesAnEmptyHistory) {
     TCleanLogs Logs;
     History.LoadAll();
     int Calls = 0;
-    EXPECT_TRUE(
-        History.LoadAll([&](const TTolvikStream&, const QString&, bool) { ++Calls; }, {false, false, false}));
+    EXPECT_TRUE(History.LoadAll(QStringList(), [&](const TTolvikStream&, const QString&, bool) { ++Calls; }));
     EXPECT_EQ(Calls, 0);
     EXPECT_TRUE(Days.IsEmpty());
     EXPECT_TRUE(History.LoadedStreams().empty());
@@ -301,7 +305,7 @@ TEST(DownloadHistoryRebuild, HeldReadingsOutliveTheirDataSet) {
     TCleanLogs Logs;
     History.LoadAll();
     const TDayEntry Held = *Days.FindEntry(DayKey(2));
-    History.LoadAll({}, {false, true, true}); // frees the data set of 5 January
+    History.LoadAll(History.DownloadFileList().mid(1)); // frees the data set of 5 January
     ASSERT_EQ(Days.Find(DayKey(2)), nullptr);
     EXPECT_EQ(Held.Record->TempF, 60);
     EXPECT_EQ(Held.Record->ReadingDate, *EncodeDateTime(2010, 1, 2));
@@ -390,4 +394,30 @@ TEST(DownloadHistory, ReadingAheadStopsWhenDroppedEarly) {
             EXPECT_EQ(Download.Lines.size(), 1u);                                 // held, not written
         }
     }
+}
+
+TEST(DownloadChoice, TicksFollowThePathsAcrossARefresh) {
+    struct TCase {
+        const char* What;
+        QStringList Before;
+        QStringList ChosenBefore;
+        QStringList Listed;
+        QStringList Chosen;
+    };
+    const QString A = QStringLiteral("/d/b201001051430.dat");
+    const QString B = QStringLiteral("/d/b201002051430.dat");
+    const QString C = QStringLiteral("/d/b201003051430.dat");
+    const QString Renamed = QStringLiteral("/d/b201002051431.dat");
+    const TCase Cases[] = {
+        {"first listing: all chosen", {}, {}, {A, B}, {A, B}},
+        {"unchanged list keeps its ticks", {A, B, C}, {A, C}, {A, B, C}, {A, C}},
+        {"a new file arrives chosen", {A, B}, {A}, {A, B, C}, {A, C}},
+        {"a removed file is dropped", {A, B, C}, {B, C}, {A, C}, {C}},
+        {"a renamed file is new, so chosen", {A, B}, {A}, {A, Renamed}, {A, Renamed}},
+        {"nothing chosen stays so", {A, B}, {}, {B, A}, {}},
+        {"order follows the new list", {A, B, C}, {A, B, C}, {C, A, B}, {C, A, B}},
+        {"empty new list", {A}, {A}, {}, {}},
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(ChosenAfterRefresh(Case.Listed, Case.Before, Case.ChosenBefore), Case.Chosen) << Case.What;
 }

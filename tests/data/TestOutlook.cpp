@@ -120,10 +120,13 @@ TEST(Outlook, ReserveAlreadyPassedMeansOrderNow) {
     EXPECT_TRUE(O.ReserveReached());
     EXPECT_EQ(O.ReorderDate(), Start.addDays(40));
     EXPECT_EQ(OutlookLines(O, Start.addDays(40)).Order, QStringLiteral("Order now"));
+    EXPECT_TRUE(OutlookLines(O, Start.addDays(40)).OrderNow);
     // A larger tank's reserve is not reached by the same readings with a smaller reserve.
     const TOutlook Small(History(Start, 900, SteadyFall(40, 10)), Tank, 50, {10, 30});
     EXPECT_FALSE(Small.ReserveReached());
     EXPECT_EQ(Small.ReorderDate(), Start.addDays(40 + 25));
+    EXPECT_FALSE(OutlookLines(Small, Start.addDays(40)).OrderNow);
+    EXPECT_TRUE(OutlookLines(Small, Start.addDays(40 + 25)).OrderNow);
 }
 
 struct TFewCase {
@@ -207,6 +210,9 @@ TEST(Outlook, DegreeDaysMatchAHandCalculation) {
     EXPECT_DOUBLE_EQ(O.DegreeDays()->Base, 15.5);
     EXPECT_DOUBLE_EQ(O.DegreeDays()->Total, 63.25);
     EXPECT_NEAR(*O.DegreeDays()->LitresPerDegreeDay, 180 / 63.25, 1e-12);
+    EXPECT_EQ(OutlookLines(O, QDate(2026, 3, 10), QLocale::c()).DegreeDays,
+              QStringLiteral("2.85 litres per degree day (63 degree days, base 15.5 \u00B0C)"));
+    EXPECT_TRUE(OutlookLines(Plain, QDate(2026, 3, 10), QLocale::c()).DegreeDays.isEmpty());
     // The month counts every day of March in the series, 10 more for 1 March.
     ASSERT_EQ(O.Months().size(), 1u);
     EXPECT_DOUBLE_EQ(*O.Months()[0].DegreeDays, 73.25);

@@ -78,28 +78,30 @@ inline QStringList DemoByteValues(const TDemoSettings& S, int Readings = 3) {
 }
 
 // A window over a scratch program folder, with clean logs, a fixed clock (a Monday at
-// 9:05) and every message box recorded.
+// 9:05) and every message box recorded. Each start is a fresh run: a new history and
+// new shown values, as main() makes them.
 class TMainFormTest : public ::testing::Test {
 protected:
     TMainFormTest() : Clock(QDateTime(QDate(2010, 1, 11), QTime(9, 5))) {
         SetApplicationFolder(Folder.path());
         SetMonitorFound(false);
         SetMonitorPort(QString());
-        ShownValues() = TShownValues();
     }
     ~TMainFormTest() override {
         Window.reset();
         SetApplicationFolder(QString());
         SetMonitorFound(false);
         SetMonitorPort(QString());
-        ShownValues() = TShownValues();
     }
     void StoreDownload(const QString& Name, const TDemoSettings& Settings) {
         QDir().mkpath(DataFolder());
         ASSERT_TRUE(SaveCompressedLines(DemoByteValues(Settings), DataFolder() + Name));
     }
     TMainForm& Start(const QStringList& Arguments = {}) {
-        Window = std::make_unique<TMainForm>(Download, std::make_unique<TFakeNewsView>());
+        Window.reset();
+        History = std::make_unique<TDownloadHistory>();
+        Shown = TShownValues();
+        Window = std::make_unique<TMainForm>(Download, *History, Shown, std::make_unique<TFakeNewsView>());
         Window->FormCreate(EvaluateCommandLine(Arguments));
         return *Window;
     }
@@ -112,5 +114,7 @@ protected:
     TRecordingMessageSink Messages;
     TFixedClock Clock;
     TFakeDownload Download;
+    std::unique_ptr<TDownloadHistory> History;
+    TShownValues Shown;
     std::unique_ptr<TMainForm> Window;
 };

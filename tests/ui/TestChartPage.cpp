@@ -22,8 +22,8 @@ namespace {
 
 class TFakePanels : public TStatusPanels {
 public:
-    void SetStatusPanel(int Panel, const QString& Text) override { Panels[Panel] = Text; }
-    std::map<int, QString> Panels;
+    void SetStatusPanel(TStatusPanel Panel, const QString& Text) override { Panels[Panel] = Text; }
+    std::map<TStatusPanel, QString> Panels;
 };
 
 const qint64 March1 = DayOf(2009, 3, 1);
@@ -62,8 +62,9 @@ TEST_F(ChartPageTest, StartUpTakesTheSpanOfTheReadings) {
     Page.UpdateChart();
     EXPECT_EQ(Picked(Page.dtStartDate), double(March1));
     EXPECT_EQ(Picked(Page.dtEndDate), double(March1 + 27));
-    EXPECT_EQ(Panels.Panels[2], QStringLiteral("Data available for 1 March 2009 to 28 March 2009"));
-    EXPECT_EQ(Panels.Panels[3], QString());
+    EXPECT_EQ(Panels.Panels[TStatusPanel::DataSpan],
+              QStringLiteral("Data available for 1 March 2009 to 28 March 2009"));
+    EXPECT_EQ(Panels.Panels[TStatusPanel::ChartNote], QString());
     const TChartModel& M = Page.CurrentChart()->Model();
     EXPECT_EQ(M.Points.size(), 28u);
     EXPECT_EQ(M.Footer,
@@ -81,7 +82,7 @@ TEST_F(ChartPageTest, NothingLoadedLeavesTheChartAlone) {
     Empty.UpdateChart();
     EXPECT_TRUE(Empty.CurrentChart()->Model().Footer.isEmpty());
     EXPECT_EQ(Empty.CurrentChart()->Model().LeftAxis.Title, QStringLiteral("Heating Oil"));
-    EXPECT_EQ(Panels.Panels.count(2), 0u);
+    EXPECT_EQ(Panels.Panels.count(TStatusPanel::DataSpan), 0u);
 }
 
 TEST_F(ChartPageTest, RadioButtonsAndPickersRedraw) {

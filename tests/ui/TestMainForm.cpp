@@ -86,7 +86,7 @@ TEST_F(TMainFormTest, TheFirstArgumentChoosesTheModes) {
 
 TEST_F(TMainFormTest, AMissingMonitorHidesTheFirmwarePanel) {
     TMainForm& W = Start();
-    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Zelmo not found"));
+    EXPECT_EQ(W.StatusPanelText(TStatusPanel::Connection), QStringLiteral("Tolvik Zelmo not found"));
     EXPECT_TRUE(StatusLog().Lines().contains(QStringLiteral("Monday 9:05: Tolvik Zelmo not found")));
     EXPECT_TRUE(DebugLog().Lines().contains(QStringLiteral("Tolvik Zelmo not found")));
     EXPECT_TRUE(Find<QWidget>("pnlFirmware")->isHidden());
@@ -98,7 +98,7 @@ TEST_F(TMainFormTest, AFoundMonitorShowsItsPortAndTheFirmwarePanel) {
     SetMonitorFound(true);
     SetMonitorPort(QStringLiteral("COM4"));
     TMainForm& W = Start();
-    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_EQ(W.StatusPanelText(TStatusPanel::Connection), QStringLiteral("Tolvik Found. COM Port 4"));
     EXPECT_EQ(DebugLog().Lines().first(), QStringLiteral("Tolvik Found. COM Port 4"));
     EXPECT_EQ(StatusLog().Lines().first(), QStringLiteral("Monday 9:05: Tolvik Found. COM Port 4"));
     EXPECT_FALSE(Find<QWidget>("pnlFirmware")->isHidden());
@@ -192,8 +192,8 @@ TEST_F(TMainFormTest, WithoutADataFolderStartUpEndsWithNoDataDownloaded) {
     EXPECT_EQ(Find<QListWidget>("chkLoadList")->count(), 0);
     EXPECT_TRUE(W.DownloadFileList().isEmpty());
     EXPECT_TRUE(Find<QPlainTextEdit>("memSettings")->toPlainText().isEmpty());
-    EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("£"));
-    EXPECT_EQ(ShownValues().ShownTankVolume, 0);
+    EXPECT_EQ(Shown.ShownCurrencySymbol, QStringLiteral("£"));
+    EXPECT_EQ(Shown.ShownTankVolume, 0);
     EXPECT_EQ(W.ShownFuelCost(), 0);
     EXPECT_TRUE(Messages.Messages.isEmpty());
 }
@@ -245,8 +245,8 @@ TEST_F(TMainFormTest, ThreeStoredDownloadsGiveThreeSettingsBlocksAndKeepTheLastO
     EXPECT_EQ(Lines[0], QString::fromUtf8("Currency: £"));
     EXPECT_EQ(Lines[14], QString::fromUtf8("Currency: €"));
     EXPECT_EQ(Lines[28], QStringLiteral("Currency: $"));
-    EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("$"));
-    EXPECT_EQ(ShownValues().ShownTankVolume, 2500);
+    EXPECT_EQ(Shown.ShownCurrencySymbol, QStringLiteral("$"));
+    EXPECT_EQ(Shown.ShownTankVolume, 2500);
     EXPECT_EQ(W.ShownFuelCost(), 61);
     EXPECT_EQ(W.ChartPage()->CurrentChart()->Model().LeftAxis.Maximum, 2500);
     EXPECT_EQ(Find<QListWidget>("chkLoadList")->count(), 3);
@@ -264,7 +264,7 @@ TEST_F(TMainFormTest, ADownloadWithFailedVolumeBytesDoesNotStopTheOthers) {
     TMainForm& W = Start();
 
     EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 42);
-    EXPECT_EQ(ShownValues().ShownTankVolume, 1000);
+    EXPECT_EQ(Shown.ShownTankVolume, 1000);
     EXPECT_GE(W.ChartPage()->CurrentChart()->Model().LeftAxis.Maximum,
               W.ChartPage()->CurrentChart()->Model().LeftAxis.Minimum);
     ASSERT_EQ(Messages.Messages.size(), 1);
@@ -282,7 +282,7 @@ TEST_F(TMainFormTest, HoveringAControlWithAStatusTipKeepsThePanels) {
     auto* Firmware = Find<QToolButton>("btnFirmwareUpgrade");
     QStatusTipEvent Tip(QStringLiteral("Upload Firmware"));
     QCoreApplication::sendEvent(Firmware, &Tip);
-    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_EQ(W.StatusPanelText(TStatusPanel::Connection), QStringLiteral("Tolvik Found. COM Port 4"));
     EXPECT_TRUE(Find<QLabel>("StatusPanel0")->isVisible());
 }
 
@@ -326,7 +326,7 @@ TEST_F(TMainFormTest, TheConnectionLineFollowsADiscoveryOnce) {
         SetMonitorFound(true);
         SetMonitorPort(QStringLiteral("COM4"));
     }
-    EXPECT_EQ(W.StatusPanelText(0), QStringLiteral("Tolvik Found. COM Port 4"));
+    EXPECT_EQ(W.StatusPanelText(TStatusPanel::Connection), QStringLiteral("Tolvik Found. COM Port 4"));
     EXPECT_FALSE(Find<QWidget>("pnlFirmware")->isHidden());
     EXPECT_EQ(DebugLog().Lines().size(), Before + 1);
 }
@@ -334,9 +334,9 @@ TEST_F(TMainFormTest, TheConnectionLineFollowsADiscoveryOnce) {
 namespace {
 
 // The day keys of the history, each with the file its reading came from.
-QStringList HistoryDays() {
+QStringList HistoryDays(const TDownloadHistory& History) {
     QStringList Days;
-    for (const TDayEntry& E : DownloadHistory().Days().Entries())
+    for (const TDayEntry& E : History.Days().Entries())
         Days << E.Key + u'@' + QFileInfo(E.Source).fileName();
     return Days;
 }
@@ -353,7 +353,7 @@ TEST_F(TMainFormTest, ApplyRebuildsTheHistoryFromTheTickedDownloads) {
     StoreDownload(QStringLiteral("b201001061430.dat"), TDemoSettings()); // two days shared with the first
     StoreDownload(QStringLiteral("b201003051430.dat"), Dollar);
     TMainForm& W = Start();
-    const QStringList All = HistoryDays();
+    const QStringList All = HistoryDays(*History);
     ASSERT_EQ(All.size(), 7);
 
     W.actLoadDataExecute();
@@ -366,36 +366,36 @@ TEST_F(TMainFormTest, ApplyRebuildsTheHistoryFromTheTickedDownloads) {
     Find<QToolButton>("btnLoadApply")->click();
 
     // The first file's own day is gone; the days it shared now come from the second.
-    const QStringList Kept = HistoryDays();
+    const QStringList Kept = HistoryDays(*History);
     ASSERT_EQ(Kept.size(), 6);
     EXPECT_FALSE(Kept.contains(All[0]));
     EXPECT_TRUE(Kept[0].endsWith(QStringLiteral("@b201001061430.dat")));
     EXPECT_TRUE(Kept[1].endsWith(QStringLiteral("@b201001061430.dat")));
     EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 28);
-    EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("$"));
+    EXPECT_EQ(Shown.ShownCurrencySymbol, QStringLiteral("$"));
     EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: Loaded 2 of 3 downloads"));
-    EXPECT_FALSE(W.StatusPanelText(2).isEmpty());
+    EXPECT_FALSE(W.StatusPanelText(TStatusPanel::DataSpan).isEmpty());
 
     // Ticking it again restores the first history exactly.
     List->item(0)->setCheckState(Qt::Checked);
     Find<QToolButton>("btnLoadApply")->click();
-    EXPECT_EQ(HistoryDays(), All);
+    EXPECT_EQ(HistoryDays(*History), All);
 }
 
 TEST_F(TMainFormTest, ApplyWithNothingTickedEmptiesTheHistoryAndTheChart) {
     StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
     TMainForm& W = Start();
-    ASSERT_FALSE(W.StatusPanelText(2).isEmpty());
+    ASSERT_FALSE(W.StatusPanelText(TStatusPanel::DataSpan).isEmpty());
     W.actLoadDataExecute();
     Find<QRadioButton>("rbLoadSelect")->click();
     Find<QListWidget>("chkLoadList")->item(0)->setCheckState(Qt::Unchecked);
     Find<QToolButton>("btnLoadApply")->click();
 
-    EXPECT_TRUE(DownloadHistory().Days().IsEmpty());
+    EXPECT_TRUE(History->Days().IsEmpty());
     EXPECT_TRUE(Find<QPlainTextEdit>("memSettings")->toPlainText().isEmpty());
-    EXPECT_EQ(ShownValues().ShownCurrencySymbol, QStringLiteral("£"));
-    EXPECT_EQ(ShownValues().ShownTankVolume, 0);
-    EXPECT_TRUE(W.StatusPanelText(2).isEmpty());
+    EXPECT_EQ(Shown.ShownCurrencySymbol, QStringLiteral("£"));
+    EXPECT_EQ(Shown.ShownTankVolume, 0);
+    EXPECT_TRUE(W.StatusPanelText(TStatusPanel::DataSpan).isEmpty());
     EXPECT_TRUE(W.ChartPage()->CurrentChart()->Model().Points.empty());
     EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: Loaded 0 of 1 downloads"));
     EXPECT_TRUE(Messages.Messages.isEmpty());
@@ -417,8 +417,64 @@ TEST_F(TMainFormTest, ADownloadStoredWhileRunningArrivesTickedAndJoinsOnApply) {
     EXPECT_EQ(List->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(List->item(1)->checkState(), Qt::Checked);
     Find<QToolButton>("btnLoadApply")->click();
-    const QStringList Days = HistoryDays();
+    const QStringList Days = HistoryDays(*History);
     ASSERT_EQ(Days.size(), 3);
     for (const QString& Day : Days)
         EXPECT_TRUE(Day.endsWith(QStringLiteral("@b201003051430.dat"))) << Day.toStdString();
+}
+
+TEST_F(TMainFormTest, ReturningToTheAutomaticChoiceBringsBackEveryDownload) {
+    StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+    StoreDownload(QStringLiteral("b201003051430.dat"), TDemoSettings());
+    TMainForm& W = Start();
+    const QStringList All = HistoryDays(*History);
+    auto* Loaded = Find<QLabel>("lblLoaded");
+    EXPECT_EQ(Loaded->text(), QStringLiteral("Loaded 2 of 2 downloads"));
+
+    W.actLoadDataExecute();
+    Find<QRadioButton>("rbLoadSelect")->click();
+    Find<QListWidget>("chkLoadList")->item(1)->setCheckState(Qt::Unchecked);
+    Find<QToolButton>("btnLoadApply")->click();
+    ASSERT_EQ(HistoryDays(*History).size(), 3);
+    EXPECT_EQ(Loaded->text(), QStringLiteral("Loaded 1 of 2 downloads"));
+
+    Find<QRadioButton>("rbLoadAuto")->click();
+    EXPECT_FALSE(Find<QToolButton>("btnLoadApply")->isEnabled());
+    EXPECT_EQ(HistoryDays(*History), All);
+    EXPECT_EQ(Loaded->text(), QStringLiteral("Loaded 2 of 2 downloads"));
+    EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 28);
+    EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: Loaded 2 of 2 downloads"));
+    // The individual ticks stay for the next time they are chosen.
+    EXPECT_EQ(Find<QListWidget>("chkLoadList")->item(1)->checkState(), Qt::Unchecked);
+}
+
+// A download stored while the program runs joins when the Load Data page is opened and
+// Apply pressed; in the automatic choice once Apply is disabled, opening the page is enough.
+TEST_F(TMainFormTest, ADownloadStoredWhileRunningJoinsUnderEitherChoice) {
+    enum class TChoice { AutomaticAtStart, AutomaticAgain, Individual };
+    for (const TChoice Choice : {TChoice::AutomaticAtStart, TChoice::AutomaticAgain, TChoice::Individual}) {
+        const QTemporaryDir Scratch;
+        SetApplicationFolder(Scratch.path());
+        StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+        TMainForm& W = Start();
+        if (Choice != TChoice::AutomaticAtStart) {
+            W.actLoadDataExecute();
+            Find<QRadioButton>("rbLoadSelect")->click();
+            if (Choice == TChoice::AutomaticAgain)
+                Find<QRadioButton>("rbLoadAuto")->click();
+            W.actNewsExecute();
+        }
+        StoreDownload(QStringLiteral("b201003051430.dat"), TDemoSettings());
+        W.actLoadDataExecute();
+        auto* Apply = Find<QToolButton>("btnLoadApply");
+        if (Apply->isEnabled())
+            Apply->click();
+
+        const std::string Label = std::to_string(static_cast<int>(Choice));
+        const QStringList Days = HistoryDays(*History);
+        EXPECT_EQ(Days.size(), 6) << Label;
+        EXPECT_TRUE(Days.last().endsWith(QStringLiteral("@b201003051430.dat"))) << Label;
+        EXPECT_EQ(Find<QLabel>("lblLoaded")->text(), QStringLiteral("Loaded 2 of 2 downloads")) << Label;
+        EXPECT_EQ(Find<QPlainTextEdit>("memSettings")->toPlainText().split(u'\n').size(), 28) << Label;
+    }
 }

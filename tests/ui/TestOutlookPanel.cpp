@@ -144,6 +144,20 @@ TEST_F(OutlookPanel, DeliveriesCopyAndSaveAsCsv) {
     Dialog->close();
 }
 
+// The outdoor series comes with the history; a kept file the panel was not handed is not read.
+TEST_F(OutlookPanel, UsesTheOutdoorSeriesItIsHanded) {
+    TOutdoorSeries Series;
+    for (int Day = 0; Day < 40; ++Day)
+        Series[QDate(2026, 2, 1).addDays(Day)] = 5.5;
+    ASSERT_TRUE(WriteFileSafely(Files.OutdoorFile.WritePath(), OutdoorCsv(Series)));
+    Panel->SetHistory(Readings(), 2500, 55, QStringLiteral("\u00A3"));
+    EXPECT_TRUE(Text("lblDegreeDays").isEmpty());
+
+    Panel->SetHistory(Readings(), 2500, 55, QStringLiteral("\u00A3"), Series);
+    EXPECT_TRUE(Text("lblDegreeDays").contains(QStringLiteral("litres per degree day (300 degree days")));
+    EXPECT_EQ(Panel->ShowMonths()->findChild<QTableWidget*>(QStringLiteral("grdTable"))->columnCount(), 5);
+}
+
 TEST_F(OutlookPanel, ImportsOutdoorTemperatures) {
     Panel->SetHistory(Readings(), 2500, 55, QStringLiteral("\u00A3"));
     const QString Source = Dir.filePath(QStringLiteral("weather.csv"));

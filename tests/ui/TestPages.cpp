@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -113,38 +114,42 @@ TEST(SettingsPage, ShowsTheFirmwareOnlyWhenAskedAndTheSettingsInOneGo) {
 }
 
 TEST(LoadDataPage, KeepsTicksAcrossVisitsAndNewDownloadsArriveTicked) {
-    QList<TDownloadItem> Files = {{QStringLiteral("/d/b201001051430.dat"), QStringLiteral("one")},
-                                  {QStringLiteral("/d/b201002051430.dat"), QStringLiteral("two")},
-                                  {QStringLiteral("/d/b201003051430.dat"), QStringLiteral("three")}};
+    const QString One = QStringLiteral("/d/b201001051430.dat");
+    const QString Two = QStringLiteral("/d/b201002051430.dat");
+    const QString Three = QStringLiteral("/d/b201003051430.dat");
+    const QString Four = QStringLiteral("/d/b201004051430.dat");
+    QList<TDownloadItem> Files = {
+        {One, QStringLiteral("one")}, {Two, QStringLiteral("two")}, {Three, QStringLiteral("three")}};
     int Listings = 0;
     TLoadDataPage Page([&] {
         ++Listings;
         return Files;
     });
     auto* List = Child<QListWidget>(Page, "chkLoadList");
-    Page.LoadDataInfo();
+    EXPECT_TRUE(Page.LoadDataInfo());
     ASSERT_EQ(List->count(), 3);
-    EXPECT_EQ(Page.Ticked(), (QList<bool>{true, true, true}));
+    EXPECT_EQ(Page.ChosenPaths(), (QStringList{One, Two, Three}));
 
     Child<QRadioButton>(Page, "rbLoadSelect")->click();
     List->item(1)->setCheckState(Qt::Unchecked);
     QListWidgetItem* Before = List->item(0);
-    Page.LoadDataInfo(); // nothing came or went: the very same items stay
+    EXPECT_FALSE(Page.LoadDataInfo()); // nothing came or went: the very same items stay
     EXPECT_EQ(List->item(0), Before);
-    EXPECT_EQ(Page.Ticked(), (QList<bool>{true, false, true}));
+    EXPECT_EQ(Page.ChosenPaths(), (QStringList{One, Three}));
 
     Files.removeAt(0);
-    Files.append({QStringLiteral("/d/b201004051430.dat"), QStringLiteral("four")});
-    Page.LoadDataInfo();
+    Files.append({Four, QStringLiteral("four")});
+    EXPECT_TRUE(Page.LoadDataInfo());
     ASSERT_EQ(List->count(), 3);
     EXPECT_EQ(List->item(0)->text(), QStringLiteral("two"));
-    EXPECT_EQ(Page.Ticked(), (QList<bool>{false, true, true}));
+    EXPECT_EQ(List->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(Page.ChosenPaths(), (QStringList{Three, Four}));
     EXPECT_EQ(Listings, 3);
 
     // The automatic choice loads every listed download, whatever the ticks say.
     Child<QRadioButton>(Page, "rbLoadAuto")->click();
-    EXPECT_EQ(Page.Ticked(), (QList<bool>{true, true, true}));
-    EXPECT_EQ(Page.TicksShown(), (QList<bool>{false, true, true}));
+    EXPECT_EQ(Page.ChosenPaths(), (QStringList{Two, Three, Four}));
+    EXPECT_EQ(Page.TickedPaths(), (QStringList{Three, Four}));
 }
 
 TEST(LoadDataPage, ApplyAsksForTheHistory) {
@@ -152,4 +157,30 @@ TEST(LoadDataPage, ApplyAsksForTheHistory) {
     QSignalSpy Applied(&Page, &TLoadDataPage::ApplyRequested);
     Child<QToolButton>(Page, "btnLoadApply")->click();
     EXPECT_EQ(Applied.size(), 1);
+}
+
+// Apply is disabled in the automatic choice: going back to it asks at once, and only then.
+TEST(LoadDataPage, ReturningToTheAutomaticChoiceAsksForTheHistory) {
+    TLoadDataPage Page([] { return QList<TDownloadItem>(); });
+    QSignalSpy Applied(&Page, &TLoadDataPage::ApplyRequested);
+    Child<QRadioButton>(Page, "rbLoadAuto")->click(); // chosen already
+    Child<QRadioButton>(Page, "rbLoadSelect")->click();
+    EXPECT_EQ(Applied.size(), 0);
+    Child<QRadioButton>(Page, "rbLoadAuto")->click();
+    EXPECT_EQ(Applied.size(), 1);
+    EXPECT_FALSE(Child<QToolButton>(Page, "btnLoadApply")->isEnabled());
+}
+
+TEST(LoadDataPage, ShowsWhatTheLastLoadBroughtUntilTheListChanges) {
+    QList<TDownloadItem> Files = {{QStringLiteral("/d/b201001051430.dat"), QStringLiteral("one")}};
+    TLoadDataPage Page([&] { return Files; });
+    Page.LoadDataInfo();
+    Page.ShowLoaded(QStringLiteral("Loaded 1 of 1 downloads"));
+    auto* Label = Child<QLabel>(Page, "lblLoaded");
+    EXPECT_EQ(Label->text(), QStringLiteral("Loaded 1 of 1 downloads"));
+    Page.LoadDataInfo();
+    EXPECT_EQ(Page.LoadedText(), QStringLiteral("Loaded 1 of 1 downloads"));
+    Files.append({QStringLiteral("/d/b201002051430.dat"), QStringLiteral("two")});
+    Page.LoadDataInfo();
+    EXPECT_TRUE(Page.LoadedText().isEmpty());
 }

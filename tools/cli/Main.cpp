@@ -87,11 +87,11 @@ bool ApplyFolderOption(const TCliOptions& Options, QString& Error) {
     return true;
 }
 
-TLoadedHistory LoadStoredHistory() {
+TLoadedHistory LoadStoredHistory(TDownloadHistory& History) {
     StatusLog().Clear();
     DebugLog().Clear();
-    DownloadHistory().LoadDataInfo(DataFolders());
-    return LoadHistory(DownloadHistory());
+    History.LoadDataInfo(DataFolders());
+    return LoadHistory(History);
 }
 
 int main(int argc, char** argv) {

@@ -122,8 +122,8 @@ int RunChartPass(const TChartOptions& O, TChartRun& Run) {
     QString Error;
     if (!ApplyFolderOption(Folder, Error))
         return UsageError(Error);
-    Run.Shown = LoadStoredHistory().Shown;
-    const TDownloadHistory& History = DownloadHistory();
+    TDownloadHistory History;
+    Run.Shown = LoadStoredHistory(History).Shown;
     const TDayCollectionReadings Readings(History.Days());
     Run.Span = SpanOfReadings(Readings);
     if (!Readings.HasReadings() || (!Run.Span && O.From.isEmpty())) {

@@ -42,9 +42,10 @@ bool ParseCliOptions(const QStringList& Arguments, bool AllowFolder, TCliOptions
 bool ApplyFolderOption(const TCliOptions& Options, QString& Error);
 
 // The stored downloads of DataFolder listed and loaded as the program loads them, into
-// DownloadHistory(), with the logs emptied first.
+// History, with the logs emptied first.
+class TDownloadHistory;
 struct TLoadedHistory;
-TLoadedHistory LoadStoredHistory();
+TLoadedHistory LoadStoredHistory(TDownloadHistory& History);
 
 // Writes UTF-8 text to stdout.
 void PrintOut(const QString& Text);

@@ -169,8 +169,8 @@ int RunExport(const QStringList& Arguments) {
     if (!ApplyFolderOption(Options.Cli, Error))
         return UsageError(Error);
 
-    const TShownValues Shown = LoadStoredHistory().Shown;
-    const TDownloadHistory& History = DownloadHistory();
+    TDownloadHistory History;
+    const TShownValues Shown = LoadStoredHistory(History).Shown;
     const QList<TTolvikDayRecord> Readings = ExportReadings(History.Days());
     if (Readings.isEmpty()) {
         std::fprintf(stderr, "tolvik-zelmo-cli: No data could be found to export.\n");

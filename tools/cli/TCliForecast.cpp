@@ -177,8 +177,8 @@ int RunForecast(const QStringList& Arguments) {
         HasOutdoor = true;
     }
 
-    const TShownValues Shown = LoadStoredHistory().Shown;
-    const TDownloadHistory& History = DownloadHistory();
+    TDownloadHistory History;
+    const TShownValues Shown = LoadStoredHistory(History).Shown;
     const TOutlook Outlook(OutlookReadings(History.Days()), Shown.ShownTankVolume, Shown.ShownFuelCost,
                            Forecast.Choices, HasOutdoor ? &Outdoor : nullptr);
     if (!Outlook.HasReadings()) {

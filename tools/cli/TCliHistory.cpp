@@ -18,10 +18,10 @@ int RunHistory(const QStringList& Arguments) {
     if (!ApplyFolderOption(Options, Error))
         return UsageError(Error);
 
-    const TLoadedHistory Loaded = LoadStoredHistory();
+    TDownloadHistory History;
+    const TLoadedHistory Loaded = LoadStoredHistory(History);
     const TShownValues& Shown = Loaded.Shown;
     const bool AllDecoded = Loaded.AllDecoded;
-    TDownloadHistory& History = DownloadHistory();
     const TDayCollection& Days = History.Days();
 
     if (Options.Json) {

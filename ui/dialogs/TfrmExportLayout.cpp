@@ -1,5 +1,7 @@
 #include "ui/dialogs/TfrmExport.h"
 
+#include "ui/widgets/TWidgetHelpers.h"
+
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -18,11 +20,6 @@ namespace {
 
 constexpr int PageMargin = 28;
 constexpr int Indent = 24; // controls that belong to the box or radio above them
-
-template <typename T> T* Named(T* Widget, const char* Name) {
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
 
 QLabel* Question(const QString& Text, QWidget* Parent) {
     auto* Label = new QLabel(Text, Parent);

@@ -5,6 +5,7 @@
 #include "app/TShellLauncher.h"
 #include "data/TBrand.h"
 #include "data/TNewsOffline.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -13,15 +14,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-
-namespace {
-
-template <typename T> T* Named(T* Widget, const char* Name) {
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
-
-} // namespace
 
 TBrandPage::TBrandPage(TTitleSetter SetWindowTitle, QWidget* Parent)
     : QWidget(Parent), FSetWindowTitle(std::move(SetWindowTitle)) {

@@ -6,6 +6,7 @@
 #include "ui/chart/TChartPicture.h"
 #include "ui/chart/TChartWidget.h"
 #include "ui/pages/TStatusPanels.h"
+#include "ui/widgets/TWidgetHelpers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -23,11 +24,6 @@ namespace {
 const QString CopiedText = QStringLiteral("The image of the chart has now being copied \r\nto the Windows "
                                           "Clipboard.\r\n\r\nYou can now use Paste in your "
                                           "other \r\napplications to insert the chart's image.");
-
-template <typename T> T* Named(T* Widget, const char* Name) {
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
 
 QDateTimeEdit* DatePicker(const char* Name, QWidget* Parent) {
     auto* Picker = Named(new QDateTimeEdit(Parent), Name);
@@ -163,7 +159,7 @@ void TChartPage::InitialDateSetup() {
     if (!Span)
         return;
     SetPickers(double(Span->First), double(Span->Last));
-    FPanels.SetStatusPanel(2, SpanText(*Span));
+    FPanels.SetStatusPanel(TStatusPanel::DataSpan, SpanText(*Span));
 }
 
 void TChartPage::UpdateChart() {
@@ -171,7 +167,7 @@ void TChartPage::UpdateChart() {
         return;
     const TDayRange Range = DayRangeFromPickers(DateTimeFromQDateTime(dtStartDate->dateTime()),
                                                 DateTimeFromQDateTime(dtEndDate->dateTime()));
-    FPanels.SetStatusPanel(3, QString());
+    FPanels.SetStatusPanel(TStatusPanel::ChartNote, QString());
     ApplyStatistics(Chart1->EditModel(), ComputeChartStatistics(FReadings, Range, View(), FShown), FShown);
 }
 
@@ -200,8 +196,8 @@ void TChartPage::ClearChart() {
     M.Points.clear();
     M.Footer.clear();
     M.HasRange = false;
-    FPanels.SetStatusPanel(2, QString());
-    FPanels.SetStatusPanel(3, QString());
+    FPanels.SetStatusPanel(TStatusPanel::DataSpan, QString());
+    FPanels.SetStatusPanel(TStatusPanel::ChartNote, QString());
 }
 
 void TChartPage::dtStartDateChange() {
@@ -269,6 +265,10 @@ void TChartPage::ToolButton8Click() {
 void TChartPage::AllDataClick() {
     if (const auto Span = SpanOfReadings(FReadings))
         SetRange(Span->First, Span->Last);
+}
+
+TPickedRange TChartPage::Range() const {
+    return {DateTimeFromQDateTime(dtStartDate->dateTime()), DateTimeFromQDateTime(dtEndDate->dateTime())};
 }
 
 void TChartPage::SetRange(qint64 FirstDay, qint64 LastDay) {

@@ -19,6 +19,12 @@ class TChartReadings;
 class TChartWidget;
 class TStatusPanels;
 
+// The dates the pickers hold, first and last.
+struct TPickedRange {
+    TDateTime Start = 0;
+    TDateTime End = 0;
+};
+
 // The chart page: the date range and kind of value, the command bar with the chart's
 // tools, and the chart of the readings with its statistics in the footer.
 class TChartPage : public QWidget {
@@ -45,6 +51,7 @@ public:
 
     TChartWidget* CurrentChart() const { return Chart1; }
     TChartView View() const;
+    TPickedRange Range() const;
 
     // Handlers.
     void dtStartDateChange();

@@ -2,9 +2,11 @@
 
 #include "data/TDownloadHistory.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QListWidget;
 class QRadioButton;
 class QToolButton;
@@ -20,16 +22,20 @@ public:
     TLoadDataPage(TLister Lister, QWidget* Parent = nullptr);
 
     // Lists the downloads again; the items are rebuilt only when files came or went,
-    // keeping the ticks of files still listed.
-    void LoadDataInfo();
-    // Which downloads Apply loads: all of them in the automatic choice, else the ticked.
-    QList<bool> Ticked() const;
-    QList<bool> TicksShown() const;
+    // keeping the ticks of files still listed. True when they were rebuilt.
+    bool LoadDataInfo();
+    // The paths Apply loads: every listed one in the automatic choice, else the ticked.
+    QStringList ChosenPaths() const;
+    QStringList TickedPaths() const;
     bool LoadAllChosen() const;
+    // What the last load brought ("Loaded 2 of 3 downloads").
+    void ShowLoaded(const QString& Text);
+    QString LoadedText() const;
 
     void rbLoadSelectClick();
 
 signals:
+    // Apply was pressed, or the automatic choice was made again after the individual one.
     void ApplyRequested();
 
 private:
@@ -39,4 +45,5 @@ private:
     QRadioButton* rbLoadSelect = nullptr;
     QListWidget* chkLoadList = nullptr;
     QToolButton* btnLoadApply = nullptr;
+    QLabel* lblLoaded = nullptr;
 };

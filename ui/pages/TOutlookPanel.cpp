@@ -8,7 +8,6 @@
 #include "ui/widgets/TWidgetHelpers.h"
 
 #include <QBoxLayout>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -126,28 +125,26 @@ TOutlookPanel::TOutlookPanel(TOutlookSettings& Settings, const TOutlookFiles& Fi
 TOutlookPanel::~TOutlookPanel() = default;
 
 void TOutlookPanel::SetHistory(std::vector<TOutlookReading> Readings, double TankVolume, double FuelCost,
-                               const QString& CurrencySymbol) {
+                               const QString& CurrencySymbol, std::optional<TOutdoorSeries> Outdoor) {
     FReadings = std::move(Readings);
     FTankVolume = TankVolume;
     FFuelCost = FuelCost;
     FCurrencySymbol = CurrencySymbol;
-    const QString Outdoor = FFiles.OutdoorFile.ReadPath();
-    FHasOutdoor = !Outdoor.isEmpty() && QFileInfo::exists(Outdoor);
-    FOutdoor = FHasOutdoor ? LoadOutdoorSeries(Outdoor) : TOutdoorSeries();
+    FOutdoor = std::move(Outdoor);
     Rebuild();
 }
 
 void TOutlookPanel::Rebuild() {
     const QList<QDate> Before = FOutlook->DeliveryDates();
     FOutlook = std::make_unique<TOutlook>(FReadings, FTankVolume, FFuelCost, FSettings.Choices(),
-                                          FHasOutdoor ? &FOutdoor : nullptr);
+                                          FOutdoor ? &*FOutdoor : nullptr);
     ShowLines();
     if (FOutlook->DeliveryDates() != Before)
         emit DeliveryDatesChanged(FOutlook->DeliveryDates());
 }
 
 void TOutlookPanel::ShowLines() {
-    const TOutlookLines Lines = OutlookLines(*FOutlook, TClock::Now().date());
+    const TOutlookLines Lines = OutlookLines(*FOutlook, TClock::Now().date(), locale());
     SetLine(lblOilNow, Lines.OilNow);
     SetLine(lblOilDate, Lines.ReadingDate);
     const std::optional<double> Percent = FOutlook->PercentFull();
@@ -157,17 +154,10 @@ void TOutlookPanel::ShowLines() {
     SetLine(lblEmpty, Lines.Empty);
     SetLine(lblOrder, Lines.Order);
     lblOrder->setStyleSheet(
-        Lines.Order == QStringLiteral("Order now")
-            ? QStringLiteral("font-weight: bold; color: white; background: #B3261E; padding: 2px;")
-            : QStringLiteral("font-weight: bold; color: #174;"));
+        Lines.OrderNow ? QStringLiteral("font-weight: bold; color: white; background: #B3261E; padding: 2px;")
+                       : QStringLiteral("font-weight: bold; color: #174;"));
     SetLine(lblLastDelivery, FOutlook->HasReadings() ? Lines.LastDelivery : QString());
-    QString DegreeDays;
-    if (const std::optional<TDegreeDaySummary> Summary = FOutlook->DegreeDays();
-        Summary && Summary->LitresPerDegreeDay)
-        DegreeDays = QStringLiteral("%1 litres per degree day (%2 degree days, base %3 \u00B0C)")
-                         .arg(locale().toString(*Summary->LitresPerDegreeDay, 'f', 2),
-                              locale().toString(Summary->Total, 'f', 0), locale().toString(Summary->Base));
-    SetLine(lblDegreeDays, DegreeDays);
+    SetLine(lblDegreeDays, Lines.DegreeDays);
     SetLine(lblStale, Lines.Stale);
 }
 
@@ -201,8 +191,7 @@ void TOutlookPanel::ImportOutdoorTemperatures() {
         return;
     const TOutdoorImportReport Report = ::ImportOutdoorTemperatures(*Source, FFiles.OutdoorFile);
     if (Report.Imported) {
-        FOutdoor = LoadOutdoorSeries(FFiles.OutdoorFile.ReadPath());
-        FHasOutdoor = true;
+        FOutdoor = Report.Kept;
         Rebuild();
     }
     ShowMessageBox(Report.Imported ? TMessageKind::Information : TMessageKind::Warning, Report.Text);

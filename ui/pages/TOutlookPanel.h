@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -33,10 +34,10 @@ public:
     TOutlookPanel(TOutlookSettings& Settings, const TOutlookFiles& Files, QWidget* Parent = nullptr);
     ~TOutlookPanel() override;
 
-    // Call after the history was (re)built: the readings in date order, and the shown
-    // tank volume, fuel cost and currency symbol.
+    // Call after the history was (re)built: the readings in date order, the shown tank
+    // volume, fuel cost and currency symbol, and the kept outdoor temperatures if any.
     void SetHistory(std::vector<TOutlookReading> Readings, double TankVolume, double FuelCost,
-                    const QString& CurrencySymbol);
+                    const QString& CurrencySymbol, std::optional<TOutdoorSeries> Outdoor = std::nullopt);
 
     const TOutlook& Outlook() const { return *FOutlook; }
     QList<QDate> DeliveryDates() const { return FOutlook->DeliveryDates(); }
@@ -61,8 +62,7 @@ private:
     double FTankVolume = 0;
     double FFuelCost = 0;
     QString FCurrencySymbol;
-    TOutdoorSeries FOutdoor;
-    bool FHasOutdoor = false;
+    std::optional<TOutdoorSeries> FOutdoor;
     std::unique_ptr<TOutlook> FOutlook;
     QPointer<TOutlookTableDialog> FDialog;
 

@@ -21,6 +21,9 @@ template <typename T> T* Named(T* Widget, const QString& Name) {
     Widget->setObjectName(Name);
     return Widget;
 }
+template <typename T> T* Named(T* Widget, const char* Name) {
+    return Named(Widget, QString::fromLatin1(Name));
+}
 
 QLabel* WrappedLabel(const QString& Text, QWidget* Parent);
 // A large heading in the headings' blue.
