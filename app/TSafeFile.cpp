@@ -17,6 +17,7 @@ bool Fail(const QSaveFile& File, int ErrorNumber, QString* Error) {
 
 bool WriteFileSafely(const QString& Path, const QByteArray& Bytes, QString* Error) {
     QSaveFile File(Path);
+    File.setDirectWriteFallback(true);
     errno = 0;
     if (!File.open(QIODevice::WriteOnly))
         return Fail(File, errno, Error);
