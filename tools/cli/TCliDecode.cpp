@@ -22,14 +22,17 @@ bool LoadDownload(TTolvikStream& Stream, const QString& Path) {
 
 } // namespace
 
+const TCliSyntax DecodeSyntax{.Options = {JsonOption}, .Operands = "FILE..."};
+
 int RunDecode(const QStringList& Arguments) {
-    TCliOptions Options;
-    QString Error;
-    if (!ParseCliOptions(Arguments, false, Options, Error))
-        return UsageError(Error);
-    if (Options.Operands.isEmpty())
+    const TCliStart Start(QStringLiteral("decode"), DecodeSyntax, Arguments);
+    if (!Start.Ok())
+        return Start.Status();
+    const QStringList Files = Start.Arguments().Operands();
+    const bool Json = Start.Arguments().Json();
+    if (Files.isEmpty())
         return UsageError(QStringLiteral("decode needs at least one file"));
-    for (const QString& Path : Options.Operands) {
+    for (const QString& Path : Files) {
         const QChar First = FirstLetter(Path);
         if (First != u'a' && First != u'b')
             return UsageError(QStringLiteral("not a download file (A... or b...): ") + Path);
@@ -40,7 +43,7 @@ int RunDecode(const QStringList& Arguments) {
     int Status = 0;
     QJsonArray Results;
     QString Text;
-    for (const QString& Path : Options.Operands) {
+    for (const QString& Path : Files) {
         StatusLog().Clear();
         DebugLog().Clear();
         TTolvikStream Stream;
@@ -48,7 +51,7 @@ int RunDecode(const QStringList& Arguments) {
         if (!Decoded)
             Status = 1;
         const QStringList Summary = SettingsSummaryLines(Stream);
-        if (Options.Json) {
+        if (Json) {
             QJsonArray Readings;
             for (const TDayRecordEntry& Entry : Stream.DayRecords())
                 Readings.append(ReadingJson(*Entry.Record));
@@ -79,7 +82,7 @@ int RunDecode(const QStringList& Arguments) {
             Text += QStringLiteral("Debug: ") + Line + u'\n';
         Text += u'\n';
     }
-    if (Options.Json)
+    if (Json)
         PrintOut(QString::fromUtf8(QJsonDocument(Results).toJson(QJsonDocument::Indented)));
     else
         PrintOut(Text);

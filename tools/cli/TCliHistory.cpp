@@ -8,23 +8,21 @@
 
 #include <QJsonDocument>
 
-int RunHistory(const QStringList& Arguments) {
-    TCliOptions Options;
-    QString Error;
-    if (!ParseCliOptions(Arguments, true, Options, Error))
-        return UsageError(Error);
-    if (!Options.Operands.isEmpty())
-        return UsageError(QStringLiteral("history takes no files: ") + Options.Operands.first());
-    if (!ApplyFolderOption(Options, Error))
-        return UsageError(Error);
+const TCliSyntax HistorySyntax{.Options = {JsonOption, FolderOption},
+                               .NoOperands = "history takes no files: "};
 
-    const TLoadedHistory Loaded = LoadStoredHistory();
+int RunHistory(const QStringList& Arguments) {
+    const TCliStart Start(QStringLiteral("history"), HistorySyntax, Arguments);
+    if (!Start.Ok())
+        return Start.Status();
+
+    const TLoadedHistory Loaded = Start.LoadHistory();
     const TShownValues& Shown = Loaded.Shown;
     const bool AllDecoded = Loaded.AllDecoded;
     TDownloadHistory& History = DownloadHistory();
     const TDayCollection& Days = History.Days();
 
-    if (Options.Json) {
+    if (Start.Arguments().Json()) {
         QJsonArray Readings;
         for (const TDayEntry& Entry : Days.Entries()) {
             QJsonObject Reading = ReadingJson(*Entry.Record);
