@@ -2,6 +2,7 @@
 // tests and the download benchmark.
 #include "tools/sim/TSimImage.h"
 #include "tools/sim/TSimMonitor.h"
+#include "tools/sim/TSimOptions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/prctl.h>
@@ -25,27 +25,6 @@ namespace {
 volatile std::sig_atomic_t GStop = 0;
 void StopOnSignal(int) {
     GStop = 1;
-}
-
-const char* const Usage =
-    "usage: tolvik-zelmo-sim [--image B-FILE] [--link PATH] [--baud N] [--damage N[xK]] [--drop N[xK]]\n"
-    "                        [--noise N[xK]] [--hangup N] [--silent] [--data-lengths] [--quiet]\n"
-    "       tolvik-zelmo-sim --write-demo-downloads DATA-FOLDER\n"
-    "Prints the pseudo-terminal's path on the first line of standard output, then answers\n"
-    "requests until stopped. N counts requests from 1; K is how many in a row (default 1).\n"
-    "--baud 0 sends without pacing (default 115200). --data-lengths makes each reply's\n"
-    "length field count its data bytes only, not the whole reply.\n";
-
-std::optional<TSimFault> ParseFault(const QString& Text) {
-    const QStringList Parts = Text.split(QLatin1Char('x'));
-    bool OkAt = false, OkTimes = true;
-    TSimFault Fault;
-    Fault.At = Parts.value(0).toInt(&OkAt);
-    if (Parts.size() > 1)
-        Fault.Times = Parts.at(1).toInt(&OkTimes);
-    if (!OkAt || !OkTimes || Parts.size() > 2 || Fault.At < 1 || Fault.Times < 1)
-        return std::nullopt;
-    return Fault;
 }
 
 // Writes like a line at Baud: never faster than 10 bits a byte.
@@ -78,57 +57,30 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGPIPE, SIG_IGN);
 
-    QString ImageFile, LinkPath;
-    int Baud = 115200;
-    bool Quiet = false;
-    TSimFaults Faults;
-    TReplyLength Lengths = TReplyLength::WholeReply;
-    const QStringList Args = App.arguments();
-    for (int I = 1; I < Args.size(); ++I) {
-        const QString& A = Args.at(I);
-        const auto Value = [&]() -> QString { return I + 1 < Args.size() ? Args.at(++I) : QString(); };
-        auto FaultValue = [&](TSimFault& Fault) {
-            const auto F = ParseFault(Value());
-            if (!F) {
-                std::fprintf(stderr, "tolvik-zelmo-sim: %s needs N or NxK\n%s", qPrintable(A), Usage);
-                std::exit(2);
-            }
-            Fault = *F;
-        };
-        if (A == QLatin1String("--image"))
-            ImageFile = Value();
-        else if (A == QLatin1String("--link"))
-            LinkPath = Value();
-        else if (A == QLatin1String("--baud"))
-            Baud = Value().toInt();
-        else if (A == QLatin1String("--damage"))
-            FaultValue(Faults.Damage);
-        else if (A == QLatin1String("--drop"))
-            FaultValue(Faults.Drop);
-        else if (A == QLatin1String("--noise"))
-            FaultValue(Faults.Noise);
-        else if (A == QLatin1String("--hangup"))
-            Faults.HangUpAt = Value().toInt();
-        else if (A == QLatin1String("--silent"))
-            Faults.Silent = true;
-        else if (A == QLatin1String("--data-lengths"))
-            Lengths = TReplyLength::DataOnly;
-        else if (A == QLatin1String("--quiet"))
-            Quiet = true;
-        else if (A == QLatin1String("--write-demo-downloads")) {
-            const auto Written = WriteDemoDownloads(Value(), QDateTime::currentDateTime());
-            if (!Written) {
-                std::fprintf(stderr, "tolvik-zelmo-sim: cannot write the demo downloads\n");
-                return 1;
-            }
-            for (const QString& Path : *Written)
-                std::printf("%s\n", qPrintable(Path));
-            return 0;
-        } else {
-            std::fputs(Usage, A == QLatin1String("--help") ? stdout : stderr);
-            return A == QLatin1String("--help") ? 0 : 2;
-        }
+    TSimOptions Options;
+    QString Error;
+    if (!ParseSimOptions(App.arguments().mid(1), Options, Error)) {
+        std::fprintf(stderr, "tolvik-zelmo-sim: %s\n%s", qPrintable(Error), qPrintable(SimUsageText()));
+        return 2;
     }
+    if (Options.Help) {
+        std::fputs(qPrintable(SimUsageText()), stdout);
+        return 0;
+    }
+    if (!Options.DemoFolder.isEmpty()) {
+        const auto Written = WriteDemoDownloads(Options.DemoFolder, QDateTime::currentDateTime());
+        if (!Written) {
+            std::fprintf(stderr, "tolvik-zelmo-sim: cannot write the demo downloads\n");
+            return 1;
+        }
+        for (const QString& Path : *Written)
+            std::printf("%s\n", qPrintable(Path));
+        return 0;
+    }
+    const QString& ImageFile = Options.ImageFile;
+    const QString& LinkPath = Options.LinkPath;
+    const int Baud = Options.Baud;
+    const bool Quiet = Options.Quiet;
 
     QByteArray Image = DemoYearImage();
     if (!ImageFile.isEmpty()) {
@@ -161,7 +113,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", Name);
     std::fflush(stdout);
 
-    TSimMonitor Monitor(Image, Faults, Lengths);
+    TSimMonitor Monitor(Image, Options.Faults, Options.Lengths);
     char Buffer[4096];
     while (!GStop) {
         pollfd P{Master, POLLIN, 0};
