@@ -1,8 +1,8 @@
-#include "TDataFixtures.h"
 #include "data/TCompressedLines.h"
 #include "data/TDownloadFiles.h"
 #include "data/TDownloadHistory.h"
 #include "data/TReadAhead.h"
+#include "support/TDownloadBytes.h"
 #include "support/TTestSupport.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "TSimProcess.h"
 #include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
+#include "support/TSimProcess.h"
 #include "support/TTestSupport.h"
 #include "tools/sim/TSimImage.h"
 

@@ -1,8 +1,8 @@
-#include "TDataFixtures.h"
 #include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "data/TDownloadFiles.h"
 #include "data/TSettingsSummary.h"
+#include "support/TDownloadBytes.h"
 #include "support/TProgramRun.h"
 #include "support/TTestSupport.h"
 

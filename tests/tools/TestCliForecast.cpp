@@ -1,5 +1,5 @@
-#include "TDataFixtures.h"
 #include "data/TCompressedLines.h"
+#include "support/TDownloadBytes.h"
 #include "support/TProgramRun.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "TSimProcess.h"
 #include "data/TCompressedLines.h"
 #include "support/TProgramRun.h"
+#include "support/TSimProcess.h"
 #include "tools/sim/TSimImage.h"
 
 #include <QDir>
