@@ -43,10 +43,98 @@ bool PacedWrite(int Fd, const QByteArray& Bytes, int Baud) {
             return false;
         Sent += Written;
         if (ByteSeconds > 0)
-            std::this_thread::sleep_until(Start + std::chrono::duration<double>(Sent * ByteSeconds));
+            std::this_thread::sleep_until(
+                Start + std::chrono::duration<double>(static_cast<double>(Sent) * ByteSeconds));
     }
     return true;
 }
+
+// The pseudo-terminal the monitor answers on, with the link to it when one was asked for.
+struct TSimLine {
+    int Master = -1;
+    int Slave = -1; // kept open, so the line survives the program closing its port
+    QString LinkPath;
+
+    ~TSimLine() {
+        if (Master >= 0)
+            ::close(Master);
+        if (Slave >= 0)
+            ::close(Slave);
+        if (!LinkPath.isEmpty())
+            QFile::remove(LinkPath);
+    }
+};
+
+// Opens the line and prints its path; false (told) when there is none.
+bool OpenLine(TSimLine& Line, const QString& LinkPath) {
+    char Name[256] = {};
+    termios Raw{};
+    cfmakeraw(&Raw);
+    cfsetispeed(&Raw, B115200);
+    cfsetospeed(&Raw, B115200);
+    if (::openpty(&Line.Master, &Line.Slave, Name, &Raw, nullptr) != 0) {
+        std::perror("tolvik-zelmo-sim: openpty");
+        return false;
+    }
+    if (!LinkPath.isEmpty()) {
+        Line.LinkPath = LinkPath;
+        // Replace a link left by an earlier run, never a real file.
+        if (QFileInfo(LinkPath).isSymLink())
+            QFile::remove(LinkPath);
+        if (::symlink(Name, QFile::encodeName(LinkPath).constData()) != 0)
+            std::perror("tolvik-zelmo-sim: symlink");
+    }
+    std::printf("%s\n", Name);
+    std::fflush(stdout);
+    return true;
+}
+
+// Sends one answer as the line would; false when the monitor hangs up after it.
+bool Answer(const TSimLine& Line, const TSimAnswer& A, int Request, const TSimOptions& Options) {
+    // The request itself took its time on the line before the monitor could answer.
+    if (Options.Baud > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(15 * 10.0 / Options.Baud));
+    PacedWrite(Line.Master, A.Bytes, Options.Baud);
+    if (!Options.Quiet)
+        std::fprintf(stderr, "tolvik-zelmo-sim: request %d answered with %lld bytes\n", Request,
+                     static_cast<long long>(A.Bytes.size()));
+    if (!A.HangUpAfter)
+        return true;
+    if (!Options.Quiet)
+        std::fprintf(stderr, "tolvik-zelmo-sim: hanging up\n");
+    ::tcdrain(Line.Master);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return false;
+}
+
+// Answers requests until stopped or hung up.
+void Serve(const TSimLine& Line, TSimMonitor& Monitor, const TSimOptions& Options) {
+    char Buffer[4096];
+    while (!GStop) {
+        pollfd P{Line.Master, POLLIN, 0};
+        const int Ready = ::poll(&P, 1, 200);
+        if (Ready <= 0 || !(P.revents & POLLIN))
+            continue;
+        const ssize_t Got = ::read(Line.Master, Buffer, sizeof Buffer);
+        if (Got <= 0)
+            continue;
+        for (const TSimAnswer& A : Monitor.Receive(QByteArray(Buffer, Got)))
+            if (!Answer(Line, A, Monitor.Requests(), Options))
+                return;
+    }
+}
+
+int WriteDemo(const QString& DataFolder) {
+    const auto Written = WriteDemoDownloads(DataFolder, QDateTime::currentDateTime());
+    if (!Written) {
+        std::fprintf(stderr, "tolvik-zelmo-sim: cannot write the demo downloads\n");
+        return 1;
+    }
+    for (const QString& Path : *Written)
+        std::printf("%s\n", qPrintable(Path));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,86 +155,23 @@ int main(int argc, char** argv) {
         std::fputs(qPrintable(SimUsageText()), stdout);
         return 0;
     }
-    if (!Options.DemoFolder.isEmpty()) {
-        const auto Written = WriteDemoDownloads(Options.DemoFolder, QDateTime::currentDateTime());
-        if (!Written) {
-            std::fprintf(stderr, "tolvik-zelmo-sim: cannot write the demo downloads\n");
-            return 1;
-        }
-        for (const QString& Path : *Written)
-            std::printf("%s\n", qPrintable(Path));
-        return 0;
-    }
-    const QString& ImageFile = Options.ImageFile;
-    const QString& LinkPath = Options.LinkPath;
-    const int Baud = Options.Baud;
-    const bool Quiet = Options.Quiet;
+    if (!Options.DemoFolder.isEmpty())
+        return WriteDemo(Options.DemoFolder);
 
     QByteArray Image = DemoYearImage();
-    if (!ImageFile.isEmpty()) {
-        const auto FromFile = ImageFromByteFile(ImageFile);
+    if (!Options.ImageFile.isEmpty()) {
+        const auto FromFile = ImageFromByteFile(Options.ImageFile);
         if (!FromFile) {
-            std::fprintf(stderr, "tolvik-zelmo-sim: cannot read the b-file %s\n", qPrintable(ImageFile));
+            std::fprintf(stderr, "tolvik-zelmo-sim: cannot read the b-file %s\n",
+                         qPrintable(Options.ImageFile));
             return 1;
         }
         Image = *FromFile;
     }
-
-    int Master = -1, Slave = -1;
-    char Name[256] = {};
-    termios Raw{};
-    cfmakeraw(&Raw);
-    cfsetispeed(&Raw, B115200);
-    cfsetospeed(&Raw, B115200);
-    if (::openpty(&Master, &Slave, Name, &Raw, nullptr) != 0) {
-        std::perror("tolvik-zelmo-sim: openpty");
+    TSimLine Line;
+    if (!OpenLine(Line, Options.LinkPath))
         return 1;
-    }
-    // Our own slave descriptor stays open, so the line survives the program closing its port.
-    if (!LinkPath.isEmpty()) {
-        // Replace a link left by an earlier run, never a real file.
-        if (QFileInfo(LinkPath).isSymLink())
-            QFile::remove(LinkPath);
-        if (::symlink(Name, QFile::encodeName(LinkPath).constData()) != 0)
-            std::perror("tolvik-zelmo-sim: symlink");
-    }
-    std::printf("%s\n", Name);
-    std::fflush(stdout);
-
     TSimMonitor Monitor(Image, Options.Faults, Options.Lengths);
-    char Buffer[4096];
-    while (!GStop) {
-        pollfd P{Master, POLLIN, 0};
-        const int Ready = ::poll(&P, 1, 200);
-        if (Ready <= 0 || !(P.revents & POLLIN))
-            continue;
-        const ssize_t Got = ::read(Master, Buffer, sizeof Buffer);
-        if (Got <= 0)
-            continue;
-        for (const TSimAnswer& A : Monitor.Receive(QByteArray(Buffer, Got))) {
-            // The request itself took its time on the line before the monitor could answer.
-            if (Baud > 0)
-                std::this_thread::sleep_for(std::chrono::duration<double>(15 * 10.0 / Baud));
-            PacedWrite(Master, A.Bytes, Baud);
-            if (!Quiet)
-                std::fprintf(stderr, "tolvik-zelmo-sim: request %d answered with %lld bytes\n",
-                             Monitor.Requests(), static_cast<long long>(A.Bytes.size()));
-            if (A.HangUpAfter) {
-                if (!Quiet)
-                    std::fprintf(stderr, "tolvik-zelmo-sim: hanging up\n");
-                ::tcdrain(Master);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                ::close(Master);
-                ::close(Slave);
-                if (!LinkPath.isEmpty())
-                    QFile::remove(LinkPath);
-                return 0;
-            }
-        }
-    }
-    ::close(Master);
-    ::close(Slave);
-    if (!LinkPath.isEmpty())
-        QFile::remove(LinkPath);
+    Serve(Line, Monitor, Options);
     return 0;
 }
