@@ -66,7 +66,7 @@ protected:
         Download.ByteValues = SampleBytes();
         const std::optional<QString> Path = Download.SaveByteFile();
         EXPECT_TRUE(Path.has_value());
-        TCleanLogs Logs;
+        TCleanLogs LoadLogs;
         EXPECT_TRUE(Loaded.LoadByteFile(*Path));
         return Path.value_or(QString());
     }

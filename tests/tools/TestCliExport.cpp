@@ -287,8 +287,8 @@ TEST_F(CliExportTest, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace) {
             GTEST_SKIP() << "no setpriv to run the tool as another user";
         Command = QStringList{u"/usr/bin/setpriv"_qs, u"--reuid=65534"_qs, u"--regid=65534"_qs,
                               u"--clear-groups"_qs, Cli};
-        for (const QString& Folder : {Dir.path(), DataFolder(), Out.path()})
-            ASSERT_EQ(chmod(QFile::encodeName(Folder).constData(), 0755), 0);
+        for (const QString& Place : {Dir.path(), DataFolder(), Out.path()})
+            ASSERT_EQ(chmod(QFile::encodeName(Place).constData(), 0755), 0);
         ASSERT_EQ(chmod(QFile::encodeName(File).constData(), 0666), 0);
     } else {
         ASSERT_EQ(chmod(QFile::encodeName(Out.path()).constData(), 0555), 0);

@@ -12,7 +12,7 @@
 
 namespace {
 QByteArray Request(int Start, int End) {
-    return ToBytes(BuildRequestPacket(Start, End));
+    return ToBytes(BuildRequestPacket(static_cast<std::uint16_t>(Start), static_cast<std::uint16_t>(End)));
 }
 } // namespace
 

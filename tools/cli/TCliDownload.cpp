@@ -52,7 +52,7 @@ int RunDownload(const QStringList& Arguments) {
         if (Module.Downloading())
             Loop.exec();
     }
-    const double Seconds = Time.nsecsElapsed() / 1e9;
+    const double Seconds = static_cast<double>(Time.nsecsElapsed()) / 1e9;
 
     if (Start.Arguments().Json()) {
         const QJsonObject Result{
