@@ -80,7 +80,8 @@ QString TCliArguments::ParseProblem(const QStringList& Arguments) const {
             return QStringLiteral("unknown option: ") + A.left(A.indexOf(u'='));
     }
     // Otherwise the last option wants a value that is not there.
-    if (const TCliOption* O = Arguments.isEmpty() ? nullptr : Find(OptionName(Arguments.last())); O) {
+    const QString Last = Arguments.value(Arguments.size() - 1);
+    if (const TCliOption* O = Find(OptionName(Last)); O && *O->ValueName && !Last.contains(u'=')) {
         if (*O->Missing)
             return QLatin1String(O->Missing);
         return QStringLiteral("--") + QLatin1String(O->Name) + QStringLiteral(" needs a value");
