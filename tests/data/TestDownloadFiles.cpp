@@ -1,7 +1,7 @@
-#include "TDataFixtures.h"
 #include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "data/TDownloadFiles.h"
+#include "support/TDownloadBytes.h"
 #include "support/TTestSupport.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "TDataFixtures.h"
 #include "data/TCompressedLines.h"
 #include "data/TDownloadChoice.h"
 #include "data/TDownloadFiles.h"
 #include "data/TDownloadHistory.h"
 #include "data/TReadAhead.h"
+#include "support/TDownloadBytes.h"
 #include "support/TTestSupport.h"
 
 #include <QDir>

@@ -1,4 +1,3 @@
-#include "TDataFixtures.h"
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "app/TSafeFile.h"
@@ -9,6 +8,7 @@
 #include "data/TMemIni.h"
 #include "data/TOutdoorSeries.h"
 #include "data/TOutlookSettings.h"
+#include "support/TDownloadBytes.h"
 #include "support/TTestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "TDataFixtures.h"
 #include "data/TCompressedLines.h"
 #include "data/TDumpDecoder.h"
+#include "support/TDownloadBytes.h"
 #include "support/TTestSupport.h"
 
 #include <QFile>

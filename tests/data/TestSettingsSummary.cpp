@@ -1,5 +1,5 @@
-#include "TDataFixtures.h"
 #include "data/TSettingsSummary.h"
+#include "support/TDownloadBytes.h"
 #include "support/TTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "TDataFixtures.h"
 #include "data/TTolvikStream.h"
+#include "support/TDownloadBytes.h"
 #include "support/TTestSupport.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "TSimProcess.h"
 #include "app/ETolvikError.h"
 #include "device/TConnectionCheck.h"
 #include "device/TQtSerialTransport.h"
+#include "support/TSimProcess.h"
 
 #include <QEventLoop>
 #include <QTimer>

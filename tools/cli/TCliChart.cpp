@@ -16,16 +16,36 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
+
+namespace {
+
+const TCliOption FromOption{
+    .Name = "from", .ValueName = "YYYY-MM-DD", .Help = "the first day (with --to)", .Join = TCliJoin::And};
+const TCliOption ToOption{.Name = "to", .ValueName = "YYYY-MM-DD", .Help = "the last day (with --from)"};
+const TCliOption ViewOption{.Name = "view", .ValueName = "litres|value|co2", .Help = "what the bars show"};
+
+} // namespace
+
+const TCliSyntax StatsSyntax{.Options = {FolderOption, FromOption, ToOption, ViewOption, JsonOption},
+                             .NoOperands = "unknown option: "};
+const TCliSyntax ChartSyntax{
+    .Options = {{.Name = "output",
+                 .ValueName = "FILE.png|FILE.bmp",
+                 .Help = "the picture to write",
+                 .Required = true},
+                FolderOption,
+                FromOption,
+                ToOption,
+                ViewOption,
+                {.Name = "size", .ValueName = "WxH", .Help = "the picture's size in pixels"}},
+    .NoOperands = "unknown option: "};
 
 namespace {
 
 struct TChartOptions {
-    QString Folder;
     QString From;
     QString To;
     TChartView View = TChartView::Litres;
-    bool Json = false;
     QString Output;
     QSize Size{DefaultChartWidth, DefaultChartHeight};
 };
@@ -36,58 +56,9 @@ QString IsoDate(qint64 Day) {
     return DayZero.addDays(Day).toString(Qt::ISODate);
 }
 
-bool ParseChartOptions(const QStringList& Arguments, bool ForPicture, TChartOptions& O, QString& Error) {
-    for (qsizetype I = 0; I < Arguments.size(); ++I) {
-        const QString& A = Arguments[I];
-        const auto Value = [&](QString& Into) {
-            if (I + 1 >= Arguments.size()) {
-                Error = A + QStringLiteral(" needs a value");
-                return false;
-            }
-            Into = Arguments[++I];
-            return true;
-        };
-        QString Text;
-        if (A == QStringLiteral("--folder")) {
-            if (!Value(O.Folder))
-                return false;
-        } else if (A == QStringLiteral("--from")) {
-            if (!Value(O.From))
-                return false;
-        } else if (A == QStringLiteral("--to")) {
-            if (!Value(O.To))
-                return false;
-        } else if (A == QStringLiteral("--view")) {
-            if (!Value(Text))
-                return false;
-            const auto View = ChartViewFromName(Text);
-            if (!View) {
-                Error = QStringLiteral("--view takes litres, value or co2, not ") + Text;
-                return false;
-            }
-            O.View = *View;
-        } else if (!ForPicture && A == QStringLiteral("--json")) {
-            O.Json = true;
-        } else if (ForPicture && A == QStringLiteral("--output")) {
-            if (!Value(O.Output))
-                return false;
-        } else if (ForPicture && A == QStringLiteral("--size")) {
-            if (!Value(Text))
-                return false;
-            const QStringList Parts = Text.split(u'x');
-            bool OkW = false, OkH = false;
-            const int W = Parts.size() == 2 ? Parts[0].toInt(&OkW) : 0;
-            const int H = Parts.size() == 2 ? Parts[1].toInt(&OkH) : 0;
-            if (!OkW || !OkH || W < 100 || H < 100 || W > 10000 || H > 10000) {
-                Error = QStringLiteral("--size takes WIDTHxHEIGHT, each 100 to 10000: ") + Text;
-                return false;
-            }
-            O.Size = QSize(W, H);
-        } else {
-            Error = QStringLiteral("unknown option: ") + A;
-            return false;
-        }
-    }
+bool ReadRange(const TCliArguments& A, TChartOptions& O, QString& Error) {
+    O.From = A.Value("from");
+    O.To = A.Value("to");
     if (O.From.isEmpty() != O.To.isEmpty()) {
         Error = QStringLiteral("--from and --to go together");
         return false;
@@ -97,14 +68,52 @@ bool ParseChartOptions(const QStringList& Arguments, bool ForPicture, TChartOpti
             Error = QStringLiteral("not a date (YYYY-MM-DD): ") + D;
             return false;
         }
-    if (ForPicture) {
-        const QString Suffix = QFileInfo(O.Output).suffix().toLower();
-        if (O.Output.isEmpty() || (Suffix != QStringLiteral("png") && Suffix != QStringLiteral("bmp"))) {
-            Error = QStringLiteral("--output FILE.png or FILE.bmp is needed");
-            return false;
-        }
+    return true;
+}
+
+bool ReadView(const TCliArguments& A, TChartOptions& O, QString& Error) {
+    if (!A.Has("view"))
+        return true;
+    const QString Text = A.Value("view");
+    const auto View = ChartViewFromName(Text);
+    if (!View) {
+        Error = QStringLiteral("--view takes litres, value or co2, not ") + Text;
+        return false;
+    }
+    O.View = *View;
+    return true;
+}
+
+bool ReadSize(const TCliArguments& A, TChartOptions& O, QString& Error) {
+    if (!A.Has("size"))
+        return true;
+    const QString Text = A.Value("size");
+    const QStringList Parts = Text.split(u'x');
+    bool OkW = false, OkH = false;
+    const int W = Parts.size() == 2 ? Parts[0].toInt(&OkW) : 0;
+    const int H = Parts.size() == 2 ? Parts[1].toInt(&OkH) : 0;
+    if (!OkW || !OkH || W < 100 || H < 100 || W > 10000 || H > 10000) {
+        Error = QStringLiteral("--size takes WIDTHxHEIGHT, each 100 to 10000: ") + Text;
+        return false;
+    }
+    O.Size = QSize(W, H);
+    return true;
+}
+
+bool ReadOutput(const TCliArguments& A, TChartOptions& O, QString& Error) {
+    O.Output = A.Value("output");
+    const QString Suffix = QFileInfo(O.Output).suffix().toLower();
+    if (O.Output.isEmpty() || (Suffix != QStringLiteral("png") && Suffix != QStringLiteral("bmp"))) {
+        Error = QStringLiteral("--output FILE.png or FILE.bmp is needed");
+        return false;
     }
     return true;
+}
+
+// The chart's choices from its options; the picture's only for the chart command.
+bool ReadChartOptions(const TCliArguments& A, bool ForPicture, TChartOptions& O, QString& Error) {
+    return ReadRange(A, O, Error) && ReadView(A, O, Error) &&
+           (!ForPicture || (ReadSize(A, O, Error) && ReadOutput(A, O, Error)));
 }
 
 // The history loaded as the program loads it, and the chart's pass over it as the
@@ -116,20 +125,13 @@ struct TChartRun {
 };
 
 // 0, or the exit status of a failure already reported.
-int RunChartPass(const TChartOptions& O, TChartRun& Run) {
-    TCliOptions Folder;
-    Folder.Folder = O.Folder;
-    QString Error;
-    if (!ApplyFolderOption(Folder, Error))
-        return UsageError(Error);
+int RunChartPass(const TCliStart& Start, const TChartOptions& O, TChartRun& Run) {
     TDownloadHistory History;
-    Run.Shown = LoadStoredHistory(History).Shown;
+    Run.Shown = Start.LoadHistory(History).Shown;
     const TDayCollectionReadings Readings(History.Days());
     Run.Span = SpanOfReadings(Readings);
     if (!Readings.HasReadings() || (!Run.Span && O.From.isEmpty())) {
-        std::fprintf(stderr, "tolvik-zelmo-cli: no stored readings in %s\n",
-                     DataFolders().join(QStringLiteral(" or ")).toUtf8().constData());
-        return 1;
+        return Failure(QStringLiteral("no stored readings in ") + DataFolders().join(QStringLiteral(" or ")));
     }
     TDayRange Range = Run.Span ? *Run.Span : TDayRange{};
     if (!O.From.isEmpty())
@@ -146,19 +148,22 @@ QJsonValue OrNull(bool Present, double Value) {
 } // namespace
 
 int RunStats(const QStringList& Arguments) {
+    const TCliStart Start(QStringLiteral("stats"), StatsSyntax, Arguments);
+    if (!Start.Ok())
+        return Start.Status();
     TChartOptions O;
     QString Error;
-    if (!ParseChartOptions(Arguments, false, O, Error))
+    if (!ReadChartOptions(Start.Arguments(), false, O, Error))
         return UsageError(Error);
     TChartRun Run;
-    if (const int Status = RunChartPass(O, Run))
+    if (const int Status = RunChartPass(Start, O, Run))
         return Status;
     const TChartStatistics& S = Run.Statistics;
     const TLeftAxisSetup Axis = LeftAxisSetup(O.View, Run.Shown);
     const QStringList Footer = S.FooterLines(Run.Shown.ShownCurrencySymbol);
     const QString Span = Run.Span ? SpanText(*Run.Span) : QString();
 
-    if (O.Json) {
+    if (Start.Arguments().Json()) {
         QJsonArray Points;
         for (const TChartPoint& P : S.Points)
             Points.append(QJsonObject{{QStringLiteral("date"), IsoDate(P.Day)},
@@ -204,21 +209,21 @@ int RunStats(const QStringList& Arguments) {
 }
 
 int RunChart(const QStringList& Arguments) {
+    const TCliStart Start(QStringLiteral("chart"), ChartSyntax, Arguments);
+    if (!Start.Ok())
+        return Start.Status();
     TChartOptions O;
     QString Error;
-    if (!ParseChartOptions(Arguments, true, O, Error))
+    if (!ReadChartOptions(Start.Arguments(), true, O, Error))
         return UsageError(Error);
     TChartRun Run;
-    if (const int Status = RunChartPass(O, Run))
+    if (const int Status = RunChartPass(Start, O, Run))
         return Status;
     TChartModel Model;
     ApplyStatistics(Model, Run.Statistics, Run.Shown);
     const QImage Image = RenderChart(Model, O.Size);
-    if (!WriteChartPicture(Image, O.Output, &Error)) {
-        std::fprintf(stderr, "tolvik-zelmo-cli: the chart could not be written to %s: %s\n",
-                     O.Output.toUtf8().constData(), Error.toUtf8().constData());
-        return 1;
-    }
+    if (!WriteChartPicture(Image, O.Output, &Error))
+        return Failure(QStringLiteral("the chart could not be written to %1: %2").arg(O.Output, Error));
     PrintOut(O.Output + u'\n');
     return 0;
 }

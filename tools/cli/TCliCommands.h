@@ -1,7 +1,13 @@
 #pragma once
 
+#include "tools/cli/TCliPrint.h"
+#include "tools/cli/TCliSyntax.h"
+
 #include <QString>
 #include <QStringList>
+
+class TDownloadHistory;
+struct TLoadedHistory;
 
 // The tool's subcommands. Each takes the arguments after its name and returns the
 // exit status: 0 success, 1 a file could not be decoded (or the command failed),
@@ -9,7 +15,7 @@
 struct TCliCommand {
     const char* Name;
     int (*Run)(const QStringList& Arguments);
-    const char* Usage; // the arguments, as shown after the command's name
+    const TCliSyntax* Syntax;
 };
 
 int RunDecode(const QStringList& Arguments);
@@ -25,27 +31,31 @@ int RunChart(const QStringList& Arguments);
 // The oil outlook: deliveries, daily use, empty and reorder dates, use by month.
 int RunForecast(const QStringList& Arguments);
 
-// Writes "tolvik-zelmo-cli: Message" to stderr and returns 2.
-int UsageError(const QString& Message);
+// Each command's options and operands.
+extern const TCliSyntax DecodeSyntax;
+extern const TCliSyntax HistorySyntax;
+extern const TCliSyntax DownloadSyntax;
+extern const TCliSyntax PortsSyntax;
+extern const TCliSyntax ExportSyntax;
+extern const TCliSyntax StatsSyntax;
+extern const TCliSyntax ChartSyntax;
+extern const TCliSyntax ForecastSyntax;
 
-// What most commands accept: --json, --folder DIR, and plain operands.
-struct TCliOptions {
-    bool Json = false;
-    QString Folder; // empty when not given
-    QStringList Operands;
+// The opening every command shares: its arguments parsed by its syntax ("--help"
+// answered), and --folder taken as the program folder. The command goes on only when
+// Ok(); otherwise it returns Status(), the message already written.
+class TCliStart {
+public:
+    TCliStart(const QString& Command, const TCliSyntax& Syntax, const QStringList& Arguments);
+    bool Ok() const { return FStatus < 0; }
+    int Status() const { return FStatus; }
+    const TCliArguments& Arguments() const { return FArguments; }
+
+    // The stored downloads of the data folders listed and loaded as the program loads
+    // them, into History, with the logs emptied first.
+    TLoadedHistory LoadHistory(TDownloadHistory& History) const;
+
+private:
+    TCliArguments FArguments;
+    int FStatus = -1;
 };
-
-// Parses Arguments; on a bad option fills Error and returns false.
-bool ParseCliOptions(const QStringList& Arguments, bool AllowFolder, TCliOptions& Options, QString& Error);
-
-// Sets the application folder from --folder; false (with Error) when it is no folder.
-bool ApplyFolderOption(const TCliOptions& Options, QString& Error);
-
-// The stored downloads of DataFolder listed and loaded as the program loads them, into
-// History, with the logs emptied first.
-class TDownloadHistory;
-struct TLoadedHistory;
-TLoadedHistory LoadStoredHistory(TDownloadHistory& History);
-
-// Writes UTF-8 text to stdout.
-void PrintOut(const QString& Text);

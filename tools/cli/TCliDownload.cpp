@@ -10,31 +10,23 @@
 #include <QJsonObject>
 #include <QTimer>
 
-namespace {
-// Takes "--port NAME" out of the arguments; false when the name is missing.
-bool TakePortOption(QStringList& Arguments, QString& Port) {
-    const qsizetype At = Arguments.indexOf(QStringLiteral("--port"));
-    if (At < 0)
-        return true;
-    if (At + 1 >= Arguments.size() || Arguments[At + 1].startsWith(QStringLiteral("--")))
-        return false;
-    Port = Arguments[At + 1];
-    Arguments.remove(At, 2);
-    return !Arguments.contains(QStringLiteral("--port"));
-}
-} // namespace
+const TCliSyntax DownloadSyntax{
+    .Options = {{.Name = "port",
+                 .ValueName = "NAME",
+                 .Help = "downloads from port NAME instead of the one discovery finds",
+                 .Missing = "--port needs one port name"},
+                FolderOption,
+                JsonOption},
+    .NoOperands = "download takes no operands: "};
 
-int RunDownload(const QStringList& Given) {
-    QStringList Arguments = Given;
-    QString Port;
-    if (!TakePortOption(Arguments, Port))
+int RunDownload(const QStringList& Arguments) {
+    const TCliStart Start(QStringLiteral("download"), DownloadSyntax, Arguments);
+    if (!Start.Ok())
+        return Start.Status();
+    const QStringList Ports = Start.Arguments().Values("port");
+    if (Ports.size() > 1 || (!Ports.isEmpty() && Ports.first().startsWith(QStringLiteral("--"))))
         return UsageError(QStringLiteral("--port needs one port name"));
-    TCliOptions Options;
-    QString Error;
-    if (!ParseCliOptions(Arguments, true, Options, Error) || !ApplyFolderOption(Options, Error))
-        return UsageError(Error);
-    if (!Options.Operands.isEmpty())
-        return UsageError(QStringLiteral("download takes no operands"));
+    const QString Port = Ports.value(0);
 
     QElapsedTimer Time;
     Time.start();
@@ -60,9 +52,9 @@ int RunDownload(const QStringList& Given) {
         if (Module.Downloading())
             Loop.exec();
     }
-    const double Seconds = Time.nsecsElapsed() / 1e9;
+    const double Seconds = static_cast<double>(Time.nsecsElapsed()) / 1e9;
 
-    if (Options.Json) {
+    if (Start.Arguments().Json()) {
         const QJsonObject Result{
             {QStringLiteral("saved"), Saved.isEmpty() ? QJsonValue() : QJsonValue(Saved)},
             {QStringLiteral("status"), LinesJson(StatusMessages())},

@@ -10,21 +10,30 @@
 
 #include <QDate>
 #include <algorithm>
-#include <cstdio>
+#include <iterator>
 #include <optional>
-#ifdef Q_OS_WIN
-#include <fcntl.h>
-#include <io.h>
-#endif
+
+const TCliSyntax ExportSyntax{
+    .Options = {FolderOption,
+                {.Name = "fields",
+                 .ValueName = "LIST",
+                 .Help = "the columns, from reading,date,volume,value,temperature"},
+                {.Name = "temperature", .ValueName = "c|f", .Help = "temperatures in Celsius or Fahrenheit"},
+                {.Name = "delimiter", .ValueName = "comma|tab|pipe", .Help = "what separates the columns"},
+                {.Name = "no-header", .Help = "leaves out the header row"},
+                {.Name = "dates",
+                 .ValueName = "FROM:TO",
+                 .Help = "the readings of these days (yyyy-MM-dd)",
+                 .Join = TCliJoin::Or},
+                {.Name = "readings", .ValueName = "N:M", .Help = "the readings numbered N to M"},
+                {.Name = "output", .ValueName = "FILE", .Help = "writes FILE instead of standard output"}},
+    .NoOperands = "export takes no operands: "};
 
 namespace {
 
 struct TExportOptions {
-    TCliOptions Cli; // only the folder is used
     TExportChoices Choices;
     QString Output; // standard output when empty
-    bool HasDates = false;
-    bool HasReadings = false;
 };
 
 // "A:B" as two texts, or nothing.
@@ -43,24 +52,25 @@ std::optional<TDateTime> IsoDate(const QString& Text) {
 }
 
 bool ParseFields(const QString& List, TExportChoices& C, QString& Error) {
-    C.ReadingNo = C.Date = C.OilVolume = C.Value = C.Temperature = false;
+    const std::pair<const char*, bool TExportChoices::*> Fields[] = {
+        {"reading", &TExportChoices::ReadingNo},
+        {"date", &TExportChoices::Date},
+        {"volume", &TExportChoices::OilVolume},
+        {"value", &TExportChoices::Value},
+        {"temperature", &TExportChoices::Temperature}};
+    for (const auto& Field : Fields)
+        C.*Field.second = false;
     for (const QString& Part : List.split(u',', Qt::SkipEmptyParts)) {
         const QString Name = Part.trimmed();
-        if (Name == QStringLiteral("reading"))
-            C.ReadingNo = true;
-        else if (Name == QStringLiteral("date"))
-            C.Date = true;
-        else if (Name == QStringLiteral("volume"))
-            C.OilVolume = true;
-        else if (Name == QStringLiteral("value"))
-            C.Value = true;
-        else if (Name == QStringLiteral("temperature"))
-            C.Temperature = true;
-        else {
+        const auto Known = std::find_if(std::begin(Fields), std::end(Fields), [&](const auto& Field) {
+            return Name == QLatin1String(Field.first);
+        });
+        if (Known == std::end(Fields)) {
             Error = QStringLiteral("unknown field: ") + Name +
                     QStringLiteral(" (choose from reading,date,volume,value,temperature)");
             return false;
         }
+        C.*Known->second = true;
     }
     if (!C.HasField()) {
         Error = QStringLiteral("choose at least one field");
@@ -69,113 +79,95 @@ bool ParseFields(const QString& List, TExportChoices& C, QString& Error) {
     return true;
 }
 
-bool ParseExportOptions(const QStringList& Arguments, TExportOptions& O, QString& Error) {
-    TExportChoices& C = O.Choices;
-    for (qsizetype I = 0; I < Arguments.size(); ++I) {
-        const QString& A = Arguments[I];
-        const bool TakesValue = A == QStringLiteral("--folder") || A == QStringLiteral("--fields") ||
-                                A == QStringLiteral("--temperature") || A == QStringLiteral("--delimiter") ||
-                                A == QStringLiteral("--dates") || A == QStringLiteral("--readings") ||
-                                A == QStringLiteral("--output");
-        if (TakesValue && I + 1 >= Arguments.size()) {
-            Error = A + QStringLiteral(" needs a value");
-            return false;
+bool ParseDelimiter(const QString& Name, TExportChoices& C, QString& Error) {
+    const std::pair<const char*, TExportDelimiter> Delimiters[] = {
+        {"comma", TExportDelimiter::Comma}, {"tab", TExportDelimiter::Tab}, {"pipe", TExportDelimiter::Pipe}};
+    for (const auto& [Text, Delimiter] : Delimiters)
+        if (Name == QLatin1String(Text)) {
+            C.Delimiter = Delimiter;
+            return true;
         }
-        const QString Value = TakesValue ? Arguments[++I] : QString();
-        if (A == QStringLiteral("--folder")) {
-            O.Cli.Folder = Value;
-        } else if (A == QStringLiteral("--output")) {
-            if (Value.isEmpty()) {
-                Error = QStringLiteral("--output needs a file name");
-                return false;
-            }
-            O.Output = Value;
-        } else if (A == QStringLiteral("--fields")) {
-            if (!ParseFields(Value, C, Error))
-                return false;
-        } else if (A == QStringLiteral("--temperature")) {
-            if (Value != QStringLiteral("c") && Value != QStringLiteral("f")) {
-                Error = QStringLiteral("--temperature takes c or f");
-                return false;
-            }
-            C.Fahrenheit = Value == QStringLiteral("f");
-        } else if (A == QStringLiteral("--delimiter")) {
-            if (Value == QStringLiteral("comma"))
-                C.Delimiter = TExportDelimiter::Comma;
-            else if (Value == QStringLiteral("tab"))
-                C.Delimiter = TExportDelimiter::Tab;
-            else if (Value == QStringLiteral("pipe"))
-                C.Delimiter = TExportDelimiter::Pipe;
-            else {
-                Error = QStringLiteral("--delimiter takes comma, tab or pipe");
-                return false;
-            }
-        } else if (A == QStringLiteral("--no-header")) {
-            C.HeaderRow = false;
-        } else if (A == QStringLiteral("--dates")) {
-            const auto Pair = SplitPair(Value);
-            const auto From = Pair ? IsoDate(Pair->first) : std::nullopt;
-            const auto To = Pair ? IsoDate(Pair->second) : std::nullopt;
-            if (!From || !To) {
-                Error = QStringLiteral("--dates takes FROM:TO as yyyy-MM-dd:yyyy-MM-dd");
-                return false;
-            }
-            O.HasDates = true;
-            C.Range = TExportRange::ByDate;
-            C.FromDate = *From;
-            C.ToDate = *To;
-        } else if (A == QStringLiteral("--readings")) {
-            const auto Pair = SplitPair(Value);
-            const auto From = Pair ? StrToIntStrict(Pair->first) : std::nullopt;
-            const auto To = Pair ? StrToIntStrict(Pair->second) : std::nullopt;
-            if (!From || !To) {
-                Error = QStringLiteral("--readings takes N:M, two reading numbers");
-                return false;
-            }
-            O.HasReadings = true;
-            C.Range = TExportRange::ByReadingNumber;
-            C.FromReading = *From;
-            C.ToReading = *To;
-        } else {
-            Error = (A.startsWith(QStringLiteral("--")) ? QStringLiteral("unknown option: ")
-                                                        : QStringLiteral("export takes no operands: ")) +
-                    A;
-            return false;
-        }
+    Error = QStringLiteral("--delimiter takes comma, tab or pipe");
+    return false;
+}
+
+bool ParseTemperature(const QString& Unit, TExportChoices& C, QString& Error) {
+    if (Unit != QStringLiteral("c") && Unit != QStringLiteral("f")) {
+        Error = QStringLiteral("--temperature takes c or f");
+        return false;
     }
-    if (O.HasDates && O.HasReadings) {
+    C.Fahrenheit = Unit == QStringLiteral("f");
+    return true;
+}
+
+bool ParseDates(const QString& Range, TExportChoices& C, QString& Error) {
+    const auto Pair = SplitPair(Range);
+    const auto From = Pair ? IsoDate(Pair->first) : std::nullopt;
+    const auto To = Pair ? IsoDate(Pair->second) : std::nullopt;
+    if (!From || !To) {
+        Error = QStringLiteral("--dates takes FROM:TO as yyyy-MM-dd:yyyy-MM-dd");
+        return false;
+    }
+    C.Range = TExportRange::ByDate;
+    C.FromDate = *From;
+    C.ToDate = *To;
+    return true;
+}
+
+bool ParseReadings(const QString& Range, TExportChoices& C, QString& Error) {
+    const auto Pair = SplitPair(Range);
+    const auto From = Pair ? StrToIntStrict(Pair->first) : std::nullopt;
+    const auto To = Pair ? StrToIntStrict(Pair->second) : std::nullopt;
+    if (!From || !To) {
+        Error = QStringLiteral("--readings takes N:M, two reading numbers");
+        return false;
+    }
+    C.Range = TExportRange::ByReadingNumber;
+    C.FromReading = *From;
+    C.ToReading = *To;
+    return true;
+}
+
+// The export's choices from its options; each option with a value has its reader.
+bool ReadExportOptions(const TCliArguments& A, TExportOptions& O, QString& Error) {
+    using TReader = bool (*)(const QString&, TExportChoices&, QString&);
+    const std::pair<const char*, TReader> Readers[] = {{"fields", ParseFields},
+                                                       {"temperature", ParseTemperature},
+                                                       {"delimiter", ParseDelimiter},
+                                                       {"dates", ParseDates},
+                                                       {"readings", ParseReadings}};
+    if (A.Has("dates") && A.Has("readings")) {
         Error = QStringLiteral("choose --dates or --readings, not both");
+        return false;
+    }
+    for (const auto& [Name, Read] : Readers)
+        if (A.Has(Name) && !Read(A.Value(Name), O.Choices, Error))
+            return false;
+    O.Choices.HeaderRow = !A.Has("no-header");
+    O.Output = A.Value("output");
+    if (A.Has("output") && O.Output.isEmpty()) {
+        Error = QStringLiteral("--output needs a file name");
         return false;
     }
     return true;
 }
 
-void WriteStdout(const QByteArray& Bytes) {
-#ifdef Q_OS_WIN
-    // CR LF as they are, not CR CR LF.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    std::fwrite(Bytes.constData(), 1, static_cast<size_t>(Bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int RunExport(const QStringList& Arguments) {
+    const TCliStart Start(QStringLiteral("export"), ExportSyntax, Arguments);
+    if (!Start.Ok())
+        return Start.Status();
     TExportOptions Options;
     QString Error;
-    if (!ParseExportOptions(Arguments, Options, Error))
-        return UsageError(Error);
-    if (!ApplyFolderOption(Options.Cli, Error))
+    if (!ReadExportOptions(Start.Arguments(), Options, Error))
         return UsageError(Error);
 
     TDownloadHistory History;
-    const TShownValues Shown = LoadStoredHistory(History).Shown;
+    const TShownValues Shown = Start.LoadHistory(History).Shown;
     const QList<TTolvikDayRecord> Readings = ExportReadings(History.Days());
-    if (Readings.isEmpty()) {
-        std::fprintf(stderr, "tolvik-zelmo-cli: No data could be found to export.\n");
-        return 1;
-    }
+    if (Readings.isEmpty())
+        return Failure(QStringLiteral("No data could be found to export."));
 
     // As the wizard's spinners: reading numbers stay within 1..N.
     TExportChoices& C = Options.Choices;
@@ -185,12 +177,10 @@ int RunExport(const QStringList& Arguments) {
 
     const QStringList Lines = ExportLines(Readings, C, Shown.ShownCurrencySymbol);
     if (Options.Output.isEmpty()) {
-        WriteStdout(ExportFileBytes(Lines));
+        PrintBytes(ExportFileBytes(Lines));
         return 0;
     }
-    if (!WriteExportFile(Options.Output, Lines, &Error)) {
-        std::fprintf(stderr, "tolvik-zelmo-cli: %s\n", Error.toUtf8().constData());
-        return 1;
-    }
+    if (!WriteExportFile(Options.Output, Lines, &Error))
+        return Failure(Error);
     return 0;
 }

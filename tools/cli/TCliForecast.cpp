@@ -13,53 +13,72 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
-#include <cstdio>
+#include <optional>
+
+const TCliSyntax ForecastSyntax{
+    .Options = {FolderOption,
+                {.Name = "reserve",
+                 .ValueName = "PERCENT",
+                 .Help = "the part of the tank kept back when ordering (0 to 100)"},
+                {.Name = "window", .ValueName = "DAYS", .Help = "the days the daily use is taken over"},
+                {.Name = "outdoor",
+                 .ValueName = "FILE",
+                 .Help = "outdoor temperatures (date,mean) instead of the imported ones"},
+                JsonOption},
+    .NoOperands = "forecast takes no files: "};
 
 namespace {
 
 struct TForecastOptions {
     TOutlookChoices Choices;
-    QString OutdoorFile; // empty: the kept series, when there is one
 };
 
-// Takes --reserve, --window and --outdoor out of Arguments; the rest is left for the
-// common options.
-bool TakeForecastOptions(QStringList& Arguments, TForecastOptions& Options, QString& Error) {
-    for (qsizetype I = 0; I < Arguments.size();) {
-        const QString A = Arguments[I];
-        if (A == QStringLiteral("--"))
-            break;
-        if (A != QStringLiteral("--reserve") && A != QStringLiteral("--window") &&
-            A != QStringLiteral("--outdoor")) {
-            ++I;
-            continue;
-        }
-        if (I + 1 >= Arguments.size()) {
-            Error = A + QStringLiteral(" needs a value");
-            return false;
-        }
-        const QString Value = Arguments[I + 1];
-        Arguments.remove(I, 2);
-        bool Ok = false;
-        if (A == QStringLiteral("--reserve")) {
-            const double Percent = Value.toDouble(&Ok);
-            if (!Ok || !std::isfinite(Percent) || Percent < 0 || Percent > 100) {
-                Error = QStringLiteral("--reserve needs a percent from 0 to 100: ") + Value;
-                return false;
-            }
-            Options.Choices.ReservePercent = Percent;
-        } else if (A == QStringLiteral("--window")) {
-            const int Days = Value.toInt(&Ok);
-            if (!Ok || Days < 1 || Days > 3650) {
-                Error = QStringLiteral("--window needs a number of days from 1 to 3650: ") + Value;
-                return false;
-            }
-            Options.Choices.WindowDays = Days;
-        } else {
-            Options.OutdoorFile = Value;
-        }
+bool ReadReserve(const TCliArguments& A, TForecastOptions& Options, QString& Error) {
+    if (!A.Has("reserve"))
+        return true;
+    const QString Value = A.Value("reserve");
+    bool Ok = false;
+    const double Percent = Value.toDouble(&Ok);
+    if (!Ok || !std::isfinite(Percent) || Percent < 0 || Percent > 100) {
+        Error = QStringLiteral("--reserve needs a percent from 0 to 100: ") + Value;
+        return false;
     }
+    Options.Choices.ReservePercent = Percent;
     return true;
+}
+
+bool ReadWindow(const TCliArguments& A, TForecastOptions& Options, QString& Error) {
+    if (!A.Has("window"))
+        return true;
+    const QString Value = A.Value("window");
+    bool Ok = false;
+    const int Days = Value.toInt(&Ok);
+    if (!Ok || Days < 1 || Days > 3650) {
+        Error = QStringLiteral("--window needs a number of days from 1 to 3650: ") + Value;
+        return false;
+    }
+    Options.Choices.WindowDays = Days;
+    return true;
+}
+
+// The outdoor temperatures from File, or the kept series when File is empty; nothing
+// when there are none (or File could not be read: Failed is then set, the problem told).
+std::optional<TOutdoorSeries> ReadOutdoor(const QString& FileName, bool& Failed) {
+    Failed = false;
+    if (FileName.isEmpty()) {
+        const QString Kept = OutdoorFile().ReadPath();
+        return QFileInfo::exists(Kept) ? std::optional(LoadOutdoorSeries(Kept)) : std::nullopt;
+    }
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly)) {
+        Failed = true;
+        Failure(QStringLiteral("cannot read ") + FileName);
+        return std::nullopt;
+    }
+    const TOutdoorImport Import = ParseOutdoorCsv(File.readAll());
+    for (const QString& Problem : Import.Problems)
+        Failure(FileName + QStringLiteral(": ") + Problem);
+    return Import.Series;
 }
 
 QJsonValue DateJson(const std::optional<QDate>& Date) {
@@ -146,47 +165,25 @@ QString ForecastText(const TOutlook& O, const QString& Currency) {
 } // namespace
 
 int RunForecast(const QStringList& Arguments) {
-    QStringList Rest = Arguments;
+    const TCliStart Start(QStringLiteral("forecast"), ForecastSyntax, Arguments);
+    if (!Start.Ok())
+        return Start.Status();
     TForecastOptions Forecast;
-    TCliOptions Options;
     QString Error;
-    if (!TakeForecastOptions(Rest, Forecast, Error) || !ParseCliOptions(Rest, true, Options, Error))
+    if (!ReadReserve(Start.Arguments(), Forecast, Error) || !ReadWindow(Start.Arguments(), Forecast, Error))
         return UsageError(Error);
-    if (!Options.Operands.isEmpty())
-        return UsageError(QStringLiteral("forecast takes no files: ") + Options.Operands.first());
-    if (!ApplyFolderOption(Options, Error))
-        return UsageError(Error);
-
-    TOutdoorSeries Outdoor;
-    bool HasOutdoor = false;
-    if (!Forecast.OutdoorFile.isEmpty()) {
-        QFile File(Forecast.OutdoorFile);
-        if (!File.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "tolvik-zelmo-cli: cannot read %s\n",
-                         Forecast.OutdoorFile.toUtf8().constData());
-            return 1;
-        }
-        const TOutdoorImport Import = ParseOutdoorCsv(File.readAll());
-        for (const QString& Problem : Import.Problems)
-            std::fprintf(stderr, "tolvik-zelmo-cli: %s: %s\n", Forecast.OutdoorFile.toUtf8().constData(),
-                         Problem.toUtf8().constData());
-        Outdoor = Import.Series;
-        HasOutdoor = true;
-    } else if (const QString Kept = OutdoorFile().ReadPath(); QFileInfo::exists(Kept)) {
-        Outdoor = LoadOutdoorSeries(Kept);
-        HasOutdoor = true;
-    }
+    bool Failed = false;
+    const std::optional<TOutdoorSeries> Outdoor = ReadOutdoor(Start.Arguments().Value("outdoor"), Failed);
+    if (Failed)
+        return 1;
 
     TDownloadHistory History;
-    const TShownValues Shown = LoadStoredHistory(History).Shown;
+    const TShownValues Shown = Start.LoadHistory(History).Shown;
     const TOutlook Outlook(OutlookReadings(History.Days()), Shown.ShownTankVolume, Shown.ShownFuelCost,
-                           Forecast.Choices, HasOutdoor ? &Outdoor : nullptr);
-    if (!Outlook.HasReadings()) {
-        std::fprintf(stderr, "tolvik-zelmo-cli: no readings in %s\n",
-                     DataFolders().join(QStringLiteral(" or ")).toUtf8().constData());
-        return 1;
-    }
-    if (Options.Json)
+                           Forecast.Choices, Outdoor ? &*Outdoor : nullptr);
+    if (!Outlook.HasReadings())
+        return Failure(QStringLiteral("no readings in ") + DataFolders().join(QStringLiteral(" or ")));
+    if (Start.Arguments().Json())
         PrintOut(QString::fromUtf8(QJsonDocument(ForecastJson(Outlook)).toJson(QJsonDocument::Indented)));
     else
         PrintOut(ForecastText(Outlook, Shown.ShownCurrencySymbol));

@@ -8,23 +8,21 @@
 
 #include <QJsonDocument>
 
+const TCliSyntax HistorySyntax{.Options = {JsonOption, FolderOption},
+                               .NoOperands = "history takes no files: "};
+
 int RunHistory(const QStringList& Arguments) {
-    TCliOptions Options;
-    QString Error;
-    if (!ParseCliOptions(Arguments, true, Options, Error))
-        return UsageError(Error);
-    if (!Options.Operands.isEmpty())
-        return UsageError(QStringLiteral("history takes no files: ") + Options.Operands.first());
-    if (!ApplyFolderOption(Options, Error))
-        return UsageError(Error);
+    const TCliStart Start(QStringLiteral("history"), HistorySyntax, Arguments);
+    if (!Start.Ok())
+        return Start.Status();
 
     TDownloadHistory History;
-    const TLoadedHistory Loaded = LoadStoredHistory(History);
+    const TLoadedHistory Loaded = Start.LoadHistory(History);
     const TShownValues& Shown = Loaded.Shown;
     const bool AllDecoded = Loaded.AllDecoded;
     const TDayCollection& Days = History.Days();
 
-    if (Options.Json) {
+    if (Start.Arguments().Json()) {
         QJsonArray Readings;
         for (const TDayEntry& Entry : Days.Entries()) {
             QJsonObject Reading = ReadingJson(*Entry.Record);

@@ -10,15 +10,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+const TCliSyntax PortsSyntax{.Options = {JsonOption, FolderOption},
+                             .NoOperands = "ports takes no operands: "};
+
 // The system's serial ports, the devices discovery looks at, and what discovery makes of
 // them with config.ini; the port is not opened.
 int RunPorts(const QStringList& Arguments) {
-    TCliOptions Options;
-    QString Error;
-    if (!ParseCliOptions(Arguments, true, Options, Error) || !ApplyFolderOption(Options, Error))
-        return UsageError(Error);
-    if (!Options.Operands.isEmpty())
-        return UsageError(QStringLiteral("ports takes no operands"));
+    const TCliStart Start(QStringLiteral("ports"), PortsSyntax, Arguments);
+    if (!Start.Ok())
+        return Start.Status();
 
     const std::unique_ptr<TSerialCatalog> Catalog = CreateSystemSerialCatalog();
     const TMemIni Config = ReadIniFile(ConfigFile().ReadPath());
@@ -36,7 +36,7 @@ int RunPorts(const QStringList& Arguments) {
     SetMonitorPort(Discovery.Port);
     const QString Forced = Config.ReadString(QStringLiteral("General"), QStringLiteral("Port"));
 
-    if (Options.Json) {
+    if (Start.Arguments().Json()) {
         QJsonObject Result{
             {QStringLiteral("ports"), LinesJson(Ports)},
             {QStringLiteral("devices"), LinesJson(Captions)},

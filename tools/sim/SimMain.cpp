@@ -2,6 +2,7 @@
 // tests and the download benchmark.
 #include "tools/sim/TSimImage.h"
 #include "tools/sim/TSimMonitor.h"
+#include "tools/sim/TSimOptions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/prctl.h>
@@ -25,27 +25,6 @@ namespace {
 volatile std::sig_atomic_t GStop = 0;
 void StopOnSignal(int) {
     GStop = 1;
-}
-
-const char* const Usage =
-    "usage: tolvik-zelmo-sim [--image B-FILE] [--link PATH] [--baud N] [--damage N[xK]] [--drop N[xK]]\n"
-    "                        [--noise N[xK]] [--hangup N] [--silent] [--data-lengths] [--quiet]\n"
-    "       tolvik-zelmo-sim --write-demo-downloads DATA-FOLDER\n"
-    "Prints the pseudo-terminal's path on the first line of standard output, then answers\n"
-    "requests until stopped. N counts requests from 1; K is how many in a row (default 1).\n"
-    "--baud 0 sends without pacing (default 115200). --data-lengths makes each reply's\n"
-    "length field count its data bytes only, not the whole reply.\n";
-
-std::optional<TSimFault> ParseFault(const QString& Text) {
-    const QStringList Parts = Text.split(QLatin1Char('x'));
-    bool OkAt = false, OkTimes = true;
-    TSimFault Fault;
-    Fault.At = Parts.value(0).toInt(&OkAt);
-    if (Parts.size() > 1)
-        Fault.Times = Parts.at(1).toInt(&OkTimes);
-    if (!OkAt || !OkTimes || Parts.size() > 2 || Fault.At < 1 || Fault.Times < 1)
-        return std::nullopt;
-    return Fault;
 }
 
 // Writes like a line at Baud: never faster than 10 bits a byte.
@@ -64,10 +43,98 @@ bool PacedWrite(int Fd, const QByteArray& Bytes, int Baud) {
             return false;
         Sent += Written;
         if (ByteSeconds > 0)
-            std::this_thread::sleep_until(Start + std::chrono::duration<double>(Sent * ByteSeconds));
+            std::this_thread::sleep_until(
+                Start + std::chrono::duration<double>(static_cast<double>(Sent) * ByteSeconds));
     }
     return true;
 }
+
+// The pseudo-terminal the monitor answers on, with the link to it when one was asked for.
+struct TSimLine {
+    int Master = -1;
+    int Slave = -1; // kept open, so the line survives the program closing its port
+    QString LinkPath;
+
+    ~TSimLine() {
+        if (Master >= 0)
+            ::close(Master);
+        if (Slave >= 0)
+            ::close(Slave);
+        if (!LinkPath.isEmpty())
+            QFile::remove(LinkPath);
+    }
+};
+
+// Opens the line and prints its path; false (told) when there is none.
+bool OpenLine(TSimLine& Line, const QString& LinkPath) {
+    char Name[256] = {};
+    termios Raw{};
+    cfmakeraw(&Raw);
+    cfsetispeed(&Raw, B115200);
+    cfsetospeed(&Raw, B115200);
+    if (::openpty(&Line.Master, &Line.Slave, Name, &Raw, nullptr) != 0) {
+        std::perror("tolvik-zelmo-sim: openpty");
+        return false;
+    }
+    if (!LinkPath.isEmpty()) {
+        Line.LinkPath = LinkPath;
+        // Replace a link left by an earlier run, never a real file.
+        if (QFileInfo(LinkPath).isSymLink())
+            QFile::remove(LinkPath);
+        if (::symlink(Name, QFile::encodeName(LinkPath).constData()) != 0)
+            std::perror("tolvik-zelmo-sim: symlink");
+    }
+    std::printf("%s\n", Name);
+    std::fflush(stdout);
+    return true;
+}
+
+// Sends one answer as the line would; false when the monitor hangs up after it.
+bool Answer(const TSimLine& Line, const TSimAnswer& A, int Request, const TSimOptions& Options) {
+    // The request itself took its time on the line before the monitor could answer.
+    if (Options.Baud > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(15 * 10.0 / Options.Baud));
+    PacedWrite(Line.Master, A.Bytes, Options.Baud);
+    if (!Options.Quiet)
+        std::fprintf(stderr, "tolvik-zelmo-sim: request %d answered with %lld bytes\n", Request,
+                     static_cast<long long>(A.Bytes.size()));
+    if (!A.HangUpAfter)
+        return true;
+    if (!Options.Quiet)
+        std::fprintf(stderr, "tolvik-zelmo-sim: hanging up\n");
+    ::tcdrain(Line.Master);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return false;
+}
+
+// Answers requests until stopped or hung up.
+void Serve(const TSimLine& Line, TSimMonitor& Monitor, const TSimOptions& Options) {
+    char Buffer[4096];
+    while (!GStop) {
+        pollfd P{Line.Master, POLLIN, 0};
+        const int Ready = ::poll(&P, 1, 200);
+        if (Ready <= 0 || !(P.revents & POLLIN))
+            continue;
+        const ssize_t Got = ::read(Line.Master, Buffer, sizeof Buffer);
+        if (Got <= 0)
+            continue;
+        for (const TSimAnswer& A : Monitor.Receive(QByteArray(Buffer, Got)))
+            if (!Answer(Line, A, Monitor.Requests(), Options))
+                return;
+    }
+}
+
+int WriteDemo(const QString& DataFolder) {
+    const auto Written = WriteDemoDownloads(DataFolder, QDateTime::currentDateTime());
+    if (!Written) {
+        std::fprintf(stderr, "tolvik-zelmo-sim: cannot write the demo downloads\n");
+        return 1;
+    }
+    for (const QString& Path : *Written)
+        std::printf("%s\n", qPrintable(Path));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,123 +145,33 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGPIPE, SIG_IGN);
 
-    QString ImageFile, LinkPath;
-    int Baud = 115200;
-    bool Quiet = false;
-    TSimFaults Faults;
-    TReplyLength Lengths = TReplyLength::WholeReply;
-    const QStringList Args = App.arguments();
-    for (int I = 1; I < Args.size(); ++I) {
-        const QString& A = Args.at(I);
-        const auto Value = [&]() -> QString { return I + 1 < Args.size() ? Args.at(++I) : QString(); };
-        auto FaultValue = [&](TSimFault& Fault) {
-            const auto F = ParseFault(Value());
-            if (!F) {
-                std::fprintf(stderr, "tolvik-zelmo-sim: %s needs N or NxK\n%s", qPrintable(A), Usage);
-                std::exit(2);
-            }
-            Fault = *F;
-        };
-        if (A == QLatin1String("--image"))
-            ImageFile = Value();
-        else if (A == QLatin1String("--link"))
-            LinkPath = Value();
-        else if (A == QLatin1String("--baud"))
-            Baud = Value().toInt();
-        else if (A == QLatin1String("--damage"))
-            FaultValue(Faults.Damage);
-        else if (A == QLatin1String("--drop"))
-            FaultValue(Faults.Drop);
-        else if (A == QLatin1String("--noise"))
-            FaultValue(Faults.Noise);
-        else if (A == QLatin1String("--hangup"))
-            Faults.HangUpAt = Value().toInt();
-        else if (A == QLatin1String("--silent"))
-            Faults.Silent = true;
-        else if (A == QLatin1String("--data-lengths"))
-            Lengths = TReplyLength::DataOnly;
-        else if (A == QLatin1String("--quiet"))
-            Quiet = true;
-        else if (A == QLatin1String("--write-demo-downloads")) {
-            const auto Written = WriteDemoDownloads(Value(), QDateTime::currentDateTime());
-            if (!Written) {
-                std::fprintf(stderr, "tolvik-zelmo-sim: cannot write the demo downloads\n");
-                return 1;
-            }
-            for (const QString& Path : *Written)
-                std::printf("%s\n", qPrintable(Path));
-            return 0;
-        } else {
-            std::fputs(Usage, A == QLatin1String("--help") ? stdout : stderr);
-            return A == QLatin1String("--help") ? 0 : 2;
-        }
+    TSimOptions Options;
+    QString Error;
+    if (!ParseSimOptions(App.arguments().mid(1), Options, Error)) {
+        std::fprintf(stderr, "tolvik-zelmo-sim: %s\n%s", qPrintable(Error), qPrintable(SimUsageText()));
+        return 2;
     }
+    if (Options.Help) {
+        std::fputs(qPrintable(SimUsageText()), stdout);
+        return 0;
+    }
+    if (!Options.DemoFolder.isEmpty())
+        return WriteDemo(Options.DemoFolder);
 
     QByteArray Image = DemoYearImage();
-    if (!ImageFile.isEmpty()) {
-        const auto FromFile = ImageFromByteFile(ImageFile);
+    if (!Options.ImageFile.isEmpty()) {
+        const auto FromFile = ImageFromByteFile(Options.ImageFile);
         if (!FromFile) {
-            std::fprintf(stderr, "tolvik-zelmo-sim: cannot read the b-file %s\n", qPrintable(ImageFile));
+            std::fprintf(stderr, "tolvik-zelmo-sim: cannot read the b-file %s\n",
+                         qPrintable(Options.ImageFile));
             return 1;
         }
         Image = *FromFile;
     }
-
-    int Master = -1, Slave = -1;
-    char Name[256] = {};
-    termios Raw{};
-    cfmakeraw(&Raw);
-    cfsetispeed(&Raw, B115200);
-    cfsetospeed(&Raw, B115200);
-    if (::openpty(&Master, &Slave, Name, &Raw, nullptr) != 0) {
-        std::perror("tolvik-zelmo-sim: openpty");
+    TSimLine Line;
+    if (!OpenLine(Line, Options.LinkPath))
         return 1;
-    }
-    // Our own slave descriptor stays open, so the line survives the program closing its port.
-    if (!LinkPath.isEmpty()) {
-        // Replace a link left by an earlier run, never a real file.
-        if (QFileInfo(LinkPath).isSymLink())
-            QFile::remove(LinkPath);
-        if (::symlink(Name, QFile::encodeName(LinkPath).constData()) != 0)
-            std::perror("tolvik-zelmo-sim: symlink");
-    }
-    std::printf("%s\n", Name);
-    std::fflush(stdout);
-
-    TSimMonitor Monitor(Image, Faults, Lengths);
-    char Buffer[4096];
-    while (!GStop) {
-        pollfd P{Master, POLLIN, 0};
-        const int Ready = ::poll(&P, 1, 200);
-        if (Ready <= 0 || !(P.revents & POLLIN))
-            continue;
-        const ssize_t Got = ::read(Master, Buffer, sizeof Buffer);
-        if (Got <= 0)
-            continue;
-        for (const TSimAnswer& A : Monitor.Receive(QByteArray(Buffer, Got))) {
-            // The request itself took its time on the line before the monitor could answer.
-            if (Baud > 0)
-                std::this_thread::sleep_for(std::chrono::duration<double>(15 * 10.0 / Baud));
-            PacedWrite(Master, A.Bytes, Baud);
-            if (!Quiet)
-                std::fprintf(stderr, "tolvik-zelmo-sim: request %d answered with %lld bytes\n",
-                             Monitor.Requests(), static_cast<long long>(A.Bytes.size()));
-            if (A.HangUpAfter) {
-                if (!Quiet)
-                    std::fprintf(stderr, "tolvik-zelmo-sim: hanging up\n");
-                ::tcdrain(Master);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                ::close(Master);
-                ::close(Slave);
-                if (!LinkPath.isEmpty())
-                    QFile::remove(LinkPath);
-                return 0;
-            }
-        }
-    }
-    ::close(Master);
-    ::close(Slave);
-    if (!LinkPath.isEmpty())
-        QFile::remove(LinkPath);
+    TSimMonitor Monitor(Image, Options.Faults, Options.Lengths);
+    Serve(Line, Monitor, Options);
     return 0;
 }

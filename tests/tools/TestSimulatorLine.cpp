@@ -1,8 +1,9 @@
-#include "TSimProcess.h"
 #include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
+#include "support/TDownloadBytes.h"
+#include "support/TSimProcess.h"
 #include "support/TTestSupport.h"
 #include "tools/sim/TSimImage.h"
 
@@ -70,12 +71,10 @@ protected:
     }
     void ExpectFileHolds(const QString& File, const QByteArray& Image) {
         const QStringList Lines = LoadCompressedLines(File);
+        const QStringList Expected = ByteValuesOf(Image, 2047, 5000);
         ASSERT_EQ(Lines.size(), 5000);
-        for (int I = 0; I < 5000; ++I) {
-            const QString Expected =
-                I < 2047 ? QString::number(static_cast<std::uint8_t>(Image.at(I))) : QString();
-            ASSERT_EQ(Lines[I], Expected) << "address " << I;
-        }
+        for (int I = 0; I < 5000; ++I)
+            ASSERT_EQ(Lines[I], Expected[I]) << "address " << I;
     }
     QStringList ByteFiles() const { return QDir(DataFolder()).entryList({"b*.dat"}, QDir::Files); }
 
@@ -147,12 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SimulatorLineTest, AnImageFromAByteFile) {
     // Every byte value at some address, so that nothing is lost or shifted on the way.
-    QStringList Values;
     QByteArray Image(SimImageSize, '\0');
-    for (int I = 0; I < SimImageSize; ++I) {
+    for (int I = 0; I < SimImageSize; ++I)
         Image[I] = static_cast<char>((I * 37 + I / 256) & 0xFF);
-        Values << QString::number(static_cast<std::uint8_t>(Image.at(I)));
-    }
+    const QStringList Values = ByteValuesOf(Image);
     const QString Source = Folder.path() + "/source.dat";
     ASSERT_TRUE(SaveCompressedLines(Values, Source));
     TSimProcess Sim({"--image", Source});

@@ -1,9 +1,9 @@
-#include "TDataFixtures.h"
 #include "app/TFilePlaces.h"
 #include "app/TNumberText.h"
 #include "data/TDownloadHistory.h"
 #include "data/TExportLines.h"
 #include "data/TExportReadings.h"
+#include "support/TDownloadBytes.h"
 #include "support/TExportSupport.h"
 #include "support/TProgramRun.h"
 #include "support/TTestSupport.h"
@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -268,4 +270,44 @@ TEST_F(CliExportTest, BadUsage) {
         EXPECT_TRUE(Run.Err.contains(C.Message)) << Run.Err.toStdString();
         EXPECT_TRUE(Run.Out.isEmpty());
     }
+}
+
+// Where the user may change the file but not make one in its folder, the file is written
+// in place; a new file there is refused in plain words. Root makes files anywhere, so
+// then the tool runs as an unprivileged user.
+TEST_F(CliExportTest, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace) {
+    SaveDownload(QDateTime(QDate(2010, 3, 10), QTime(9, 30)), 1);
+    QTemporaryDir Out;
+    QTemporaryDir Home;
+    const QString File = Out.filePath(u"out.csv"_qs);
+    ASSERT_TRUE(WriteBytes(File, "old\r\n"));
+    QStringList Command{Cli};
+    if (geteuid() == 0) {
+        if (!QFile::exists(u"/usr/bin/setpriv"_qs))
+            GTEST_SKIP() << "no setpriv to run the tool as another user";
+        Command = QStringList{u"/usr/bin/setpriv"_qs, u"--reuid=65534"_qs, u"--regid=65534"_qs,
+                              u"--clear-groups"_qs, Cli};
+        for (const QString& Place : {Dir.path(), DataFolder(), Out.path()})
+            ASSERT_EQ(chmod(QFile::encodeName(Place).constData(), 0755), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(File).constData(), 0666), 0);
+    } else {
+        ASSERT_EQ(chmod(QFile::encodeName(Out.path()).constData(), 0555), 0);
+    }
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(u"LC_ALL"_qs, u"en_GB.UTF-8"_qs);
+    Env.insert(u"XDG_DATA_HOME"_qs, Home.path());
+    const auto Run = [&](const QString& Target) {
+        return RunProgram(Command.first(),
+                          Command.mid(1) + QStringList{u"export"_qs} + Args({u"--output"_qs, Target}), 30000,
+                          Env);
+    };
+    const TProgramRun InPlace = Run(File);
+    const TProgramRun New = Run(Out.filePath(u"new.csv"_qs));
+    chmod(QFile::encodeName(Out.path()).constData(), 0700);
+
+    ASSERT_EQ(InPlace.ExitCode, 0) << InPlace.Err.toStdString();
+    EXPECT_EQ(FileBytes(File), Expected(TExportChoices()));
+    EXPECT_EQ(New.ExitCode, 1);
+    EXPECT_TRUE(New.Err.endsWith(". permission denied\n")) << New.Err.toStdString();
+    EXPECT_EQ(QDir(Out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"out.csv"_qs});
 }

@@ -1,5 +1,5 @@
-#include "TDataFixtures.h"
 #include "data/TCompressedLines.h"
+#include "support/TDownloadBytes.h"
 #include "support/TProgramRun.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ const QDate HistoryStart(2026, 1, 6);
 // fill of 1000 litres on 21 February.
 double LitresOn(const QDate& Date) {
     const qint64 K = HistoryStart.daysTo(Date);
-    return 1200 - 10.0 * K + (Date >= QDate(2026, 2, 21) ? 1000 : 0);
+    return 1200 - 10.0 * static_cast<double>(K) + (Date >= QDate(2026, 2, 21) ? 1000 : 0);
 }
 
 // A download taken at 09:00 on Day holding the Count days before it.

@@ -1,6 +1,7 @@
-#include "TSimProcess.h"
 #include "data/TCompressedLines.h"
+#include "support/TDownloadBytes.h"
 #include "support/TProgramRun.h"
+#include "support/TSimProcess.h"
 #include "tools/sim/TSimImage.h"
 
 #include <QDir>
@@ -37,9 +38,9 @@ TEST(CliDownload, DownloadsFromAForcedPortIntoTheFolder) {
     EXPECT_GT(Run.Json["seconds"].toDouble(), 0.0);
     const QStringList Lines = LoadCompressedLines(Saved);
     ASSERT_EQ(Lines.size(), 5000);
-    const QByteArray Image = DemoYearImage();
+    const QStringList Expected = ByteValuesOf(DemoYearImage(), 2047, 5000);
     for (int I = 0; I < 2047; ++I)
-        ASSERT_EQ(Lines[I], QString::number(static_cast<std::uint8_t>(Image.at(I)))) << I;
+        ASSERT_EQ(Lines[I], Expected[I]) << I;
 
     // The same port forced in config.ini is what discovery reports.
     QFile Config(Folder.path() + "/config.ini");

@@ -1,8 +1,8 @@
-#include "TDataFixtures.h"
 #include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "data/TDownloadFiles.h"
 #include "data/TSettingsSummary.h"
+#include "support/TDownloadBytes.h"
 #include "support/TProgramRun.h"
 #include "support/TTestSupport.h"
 
@@ -66,7 +66,7 @@ protected:
         Download.ByteValues = SampleBytes();
         const std::optional<QString> Path = Download.SaveByteFile();
         EXPECT_TRUE(Path.has_value());
-        TCleanLogs Logs;
+        TCleanLogs LoadLogs;
         EXPECT_TRUE(Loaded.LoadByteFile(*Path));
         return Path.value_or(QString());
     }

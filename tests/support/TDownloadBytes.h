@@ -2,6 +2,7 @@
 
 #include "data/TTolvikStream.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -15,6 +16,19 @@ inline QStringList BytesWith(std::initializer_list<std::pair<int, int>> Values, 
             Bytes.append(QString());
         Bytes[Address] = QString::number(Value);
     }
+    return Bytes;
+}
+
+// A monitor's memory image as a download's byte values: its first Kept bytes (all when
+// negative), then empty entries up to Count in all.
+inline QStringList ByteValuesOf(const QByteArray& Image, qsizetype Kept = -1, qsizetype Count = -1) {
+    if (Kept < 0 || Kept > Image.size())
+        Kept = Image.size();
+    QStringList Bytes;
+    for (qsizetype I = 0; I < Kept; ++I)
+        Bytes << QString::number(static_cast<unsigned char>(Image.at(I)));
+    while (Bytes.size() < Count)
+        Bytes.append(QString());
     return Bytes;
 }
 

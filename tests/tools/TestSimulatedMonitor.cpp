@@ -1,6 +1,7 @@
 #include "data/TTolvikStream.h"
 #include "device/TReplyBlock.h"
 #include "device/TRequestPacket.h"
+#include "support/TDownloadBytes.h"
 #include "support/TTestSupport.h"
 #include "tools/sim/TSimImage.h"
 #include "tools/sim/TSimMonitor.h"
@@ -11,7 +12,7 @@
 
 namespace {
 QByteArray Request(int Start, int End) {
-    return ToBytes(BuildRequestPacket(Start, End));
+    return ToBytes(BuildRequestPacket(static_cast<std::uint16_t>(Start), static_cast<std::uint16_t>(End)));
 }
 } // namespace
 
@@ -20,8 +21,7 @@ TEST(SimulatedMonitor, DemoYearDecodesToAPlausibleWinter) {
     const QByteArray Image = DemoYearImage();
     ASSERT_EQ(Image.size(), SimImageSize);
     TTolvikStream Stream;
-    for (int I = 0; I < 5000; ++I)
-        Stream.ByteValues << (I < 2047 ? QString::number(static_cast<std::uint8_t>(Image.at(I))) : QString());
+    Stream.ByteValues = ByteValuesOf(Image, 2047, 5000);
     Stream.DownloadTime = *EncodeDateTime(2026, 4, 30, 9, 0);
     ASSERT_TRUE(Stream.DecodeBytes());
     EXPECT_EQ(Stream.TankVolume(), 1270);
@@ -132,8 +132,7 @@ TEST(SimulatedMonitor, EarlierDemoDownloadsAgreeWithTheLaterOneOnEveryCommonDay)
 
     // The monitor as it is today, against the one of four weeks ago.
     TTolvikStream Today;
-    for (char Byte : DemoYearImage())
-        Today.ByteValues << QString::number(static_cast<std::uint8_t>(Byte));
+    Today.ByteValues = ByteValuesOf(DemoYearImage());
     Today.DownloadTime = DateTimeFromQDateTime(Now);
     ASSERT_TRUE(Today.DecodeBytes());
     TTolvikStream Earlier;

@@ -1,8 +1,8 @@
-#include "TDataFixtures.h"
 #include "app/TFilePlaces.h"
 #include "data/TChartReadings.h"
 #include "data/TChartStatistics.h"
 #include "data/TDownloadHistory.h"
+#include "support/TDownloadBytes.h"
 #include "support/TProgramRun.h"
 #include "support/TTestSupport.h"
 

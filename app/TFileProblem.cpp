@@ -1,0 +1,45 @@
+#include "app/TFileProblem.h"
+
+#include <cerrno>
+
+namespace {
+
+struct TProblem {
+    int ErrorNumber;
+    const char* Text;
+};
+
+// The problems a user can do something about, in the words shown to them.
+const TProblem Problems[] = {
+    {ENOSPC, "the disk is full"},
+#ifdef EDQUOT
+    {EDQUOT, "the disk is full"},
+#endif
+    {EACCES, "permission denied"},
+    {EPERM, "permission denied"},
+#ifdef EROFS
+    {EROFS, "the disk is read-only"},
+#endif
+    {EFBIG, "the file is larger than this system allows"},
+    {ENOENT, "the folder does not exist"},
+};
+
+} // namespace
+
+QString FileProblemText(int ErrorNumber, const QString& SystemText) {
+    for (const TProblem& P : Problems)
+        if (ErrorNumber == P.ErrorNumber)
+            return QString::fromLatin1(P.Text);
+    // The error number may be gone by the time the failure is noticed; the system's text
+    // for it stays with the file.
+    if (!SystemText.isEmpty())
+        for (const TProblem& P : Problems)
+            if (SystemText == qt_error_string(P.ErrorNumber))
+                return QString::fromLatin1(P.Text);
+    return QString();
+}
+
+QString FileProblemOr(int ErrorNumber, const QString& SystemText) {
+    const QString Plain = FileProblemText(ErrorNumber, SystemText);
+    return Plain.isEmpty() ? SystemText : Plain;
+}
