@@ -2,8 +2,8 @@
 
 #include "data/TBrand.h"
 #include "ui/TImageButton.h"
-#include "ui/chart/TChartWidget.h"
 #include "ui/pages/TChartPage.h"
+#include "ui/pages/TChartWidget.h"
 #include "ui/pages/TNewsPage.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "data/TChartReadings.h"
 #include "ui/TStatusPanels.h"
 #include "ui/chart/TChartPicture.h"
-#include "ui/chart/TChartWidget.h"
+#include "ui/pages/TChartWidget.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "ui/chart/TChartWidget.h"
+#include "ui/pages/TChartWidget.h"
 
 #include "ui/chart/TChartPainter.h"
 
