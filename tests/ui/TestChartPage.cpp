@@ -103,17 +103,17 @@ TEST_F(ChartPageTest, SeriesBoxesHideTheLegendAndItsList) {
     StartUp();
     const TChartModel& M = Page.CurrentChart()->Model();
     Page.chkShowTemperature->click();
-    EXPECT_FALSE(M.ShowSeries1);
+    EXPECT_FALSE(M.ShowTemperature);
     EXPECT_FALSE(M.LegendVisible);
     EXPECT_TRUE(Page.lblLegendPos->isHidden());
     EXPECT_TRUE(Page.cmbLegend->isHidden());
     Page.chkShowTemperature->click();
-    EXPECT_TRUE(M.ShowSeries1);
+    EXPECT_TRUE(M.ShowTemperature);
     EXPECT_TRUE(M.LegendVisible);
     EXPECT_FALSE(Page.lblLegendPos->isHidden());
     EXPECT_FALSE(Page.cmbLegend->isHidden());
     Page.chkShowHeatingOil->click();
-    EXPECT_FALSE(M.ShowSeries0);
+    EXPECT_FALSE(M.ShowOil);
     EXPECT_FALSE(M.LegendVisible);
 }
 

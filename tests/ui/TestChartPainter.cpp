@@ -18,7 +18,7 @@ TChartModel TenDays(bool WithTemperature = false) {
         S.ShownTankVolume = 1200;
         return S;
     }());
-    M.ShowSeries1 = WithTemperature;
+    M.ShowTemperature = WithTemperature;
     M.LegendVisible = WithTemperature;
     for (qint64 D = 0; D < 10; ++D)
         if (D != 4)
@@ -28,7 +28,7 @@ TChartModel TenDays(bool WithTemperature = false) {
 
 // The middle of series 0's bar of a day.
 double BarCentre(const TChartGeometry& G, const TChartModel& M, qint64 Day) {
-    const int Shown = int(M.ShowSeries0) + int(M.ShowSeries1);
+    const int Shown = int(M.ShowOil) + int(M.ShowTemperature);
     return G.Days.ToPixel(double(Day)) - G.Days.PixelsPerUnit() * 0.35 +
            G.Days.PixelsPerUnit() * 0.35 / Shown;
 }
@@ -52,7 +52,7 @@ TEST(ChartPainter, BarsLandWhereTheScaleSays) {
         const TChartModel M = TenDays(Both);
         const QImage Image = RenderChart(M, Size);
         const TChartGeometry G = TChartPainter(M).Layout(Image.rect());
-        const QRgb Bar = Series0Colour.rgb();
+        const QRgb Bar = OilColour.rgb();
         const double X = BarCentre(G, M, First + 2); // 700 litres
         EXPECT_EQ(At(Image, X, G.Left.ToPixel(650)), Bar) << Both;
         EXPECT_EQ(At(Image, X, G.Left.ToPixel(20)), Bar) << Both;
@@ -62,7 +62,7 @@ TEST(ChartPainter, BarsLandWhereTheScaleSays) {
         EXPECT_NE(At(Image, BarCentre(G, M, First + 4), G.Left.ToPixel(300)), Bar) << Both;
         if (Both) {
             const double T = G.Days.ToPixel(double(First + 2)) + G.Days.PixelsPerUnit() * 0.175;
-            EXPECT_EQ(At(Image, T, G.Right.ToPixel(9)), Series1Colour.rgb());
+            EXPECT_EQ(At(Image, T, G.Right.ToPixel(9)), TemperatureColour.rgb());
         }
     }
 }
@@ -76,8 +76,8 @@ TEST(ChartPainter, DeeperViewMovesTheBarTop) {
     const QImage Deep = RenderChart(M, Size);
     const TChartGeometry GDeep = TChartPainter(M).Layout(Deep.rect());
     const int XDeep = int(BarCentre(GDeep, M, First + 9));
-    const int TopShallow = TopOf(Shallow, X, Series0Colour.rgb());
-    const int TopDeep = TopOf(Deep, XDeep, Series0Colour.rgb());
+    const int TopShallow = TopOf(Shallow, X, OilColour.rgb());
+    const int TopDeep = TopOf(Deep, XDeep, OilColour.rgb());
     ASSERT_GT(TopShallow, 0);
     EXPECT_GT(TopDeep, TopShallow + 20);
     EXPECT_GT(GDeep.Depth, G.Depth);
@@ -88,7 +88,7 @@ TEST(ChartPainter, MonochromeTurnsBarsGrey) {
     const TChartGeometry G = TChartPainter(M).Layout(QRect(QPoint(0, 0), Size));
     const double X = BarCentre(G, M, First + 3);
     const double Y = G.Left.ToPixel(300);
-    EXPECT_EQ(At(RenderChart(M, Size), X, Y), Series0Colour.rgb());
+    EXPECT_EQ(At(RenderChart(M, Size), X, Y), OilColour.rgb());
     M.Monochrome = true;
     const QColor Grey(At(RenderChart(M, Size), X, Y));
     EXPECT_EQ(Grey.red(), Grey.green());
@@ -103,17 +103,17 @@ TEST(ChartPainter, TenYearsBecomeAdjacentColumns) {
     M.LeftAxis = LeftAxisSetup(TChartView::Litres, TShownValues{QString(), 0, 1200});
     for (qint64 D = 0; D < 3650; ++D)
         M.Points.push_back({First + D, 300 + double((D * 37) % 900), 18, 0, 0});
-    M.ShowSeries1 = false;
+    M.ShowTemperature = false;
     const QImage Image = RenderChart(M, Size);
     const TChartGeometry G = TChartPainter(M).Layout(Image.rect());
     EXPECT_TRUE(G.Thin);
     // Every pixel column of the plot holds a bar at least 300 litres high.
     const int Y = int(G.Left.ToPixel(150));
     for (int X = int(G.Front.left()) + 1; X < int(G.Front.right()) - 1; ++X)
-        ASSERT_EQ(Image.pixel(X, Y), Series0Colour.rgb()) << X;
+        ASSERT_EQ(Image.pixel(X, Y), OilColour.rgb()) << X;
     // The tallest bar (1199 litres on day 827) is not lost among its neighbours.
-    EXPECT_NEAR(TopOf(Image, int(G.Days.ToPixel(double(First + 827))), Series0Colour.rgb()),
-                G.Left.ToPixel(1199), 1);
+    EXPECT_NEAR(TopOf(Image, int(G.Days.ToPixel(double(First + 827))), OilColour.rgb()), G.Left.ToPixel(1199),
+                1);
 }
 
 TEST(ChartPainter, MarkedDaysGetAPointerAboveTheirDayOnly) {

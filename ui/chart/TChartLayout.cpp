@@ -21,7 +21,7 @@ bool TChartGeometry::DayAt(double X, qint64& Day) const {
 }
 
 int TChartPainter::VisibleSeries() const {
-    return int(FModel.ShowSeries0) + int(FModel.ShowSeries1);
+    return int(FModel.ShowOil) + int(FModel.ShowTemperature);
 }
 
 TChartGeometry TChartPainter::Layout(const QRect& Bounds) const {
@@ -41,10 +41,10 @@ TChartGeometry TChartPainter::Layout(const QRect& Bounds) const {
 
     // The legend takes its room from the side it stands on.
     QStringList Entries;
-    if (FModel.ShowSeries0)
-        Entries << FModel.Series0Title;
-    if (FModel.ShowSeries1)
-        Entries << FModel.Series1Title;
+    if (FModel.ShowOil)
+        Entries << FModel.OilTitle;
+    if (FModel.ShowTemperature)
+        Entries << FModel.TemperatureTitle;
     if (FModel.LegendVisible && !Entries.isEmpty()) {
         const double Symbol = 12;
         double Widest = 0;
@@ -98,10 +98,11 @@ TChartGeometry TChartPainter::Layout(const QRect& Bounds) const {
         High1 = std::max(High1, P.TempC);
     }
     const TLeftAxisSetup& L = FModel.LeftAxis;
-    G.LeftAxis = L.Automatic ? AutomaticValueAxis(FModel.ShowSeries0 ? Low0 : 0,
-                                                  FModel.ShowSeries0 ? High0 : 0, MaxTicks)
-                             : FixedValueAxis(L.Minimum, L.Maximum, MaxTicks);
-    G.RightAxis = AutomaticValueAxis(FModel.ShowSeries1 ? Low1 : 0, FModel.ShowSeries1 ? High1 : 0, MaxTicks);
+    G.LeftAxis = L.Automatic
+                     ? AutomaticValueAxis(FModel.ShowOil ? Low0 : 0, FModel.ShowOil ? High0 : 0, MaxTicks)
+                     : FixedValueAxis(L.Minimum, L.Maximum, MaxTicks);
+    G.RightAxis =
+        AutomaticValueAxis(FModel.ShowTemperature ? Low1 : 0, FModel.ShowTemperature ? High1 : 0, MaxTicks);
 
     const double TitleSpace = Line + 6;
     const double LeftSpace = LabelsWidth(M, G.LeftAxis, L.Format) + 8 + TitleSpace;

@@ -17,13 +17,13 @@ struct TChartModel {
     TChartView View = TChartView::Litres;
     QString CurrencySymbol = QStringLiteral("\u00A3");
     TDayRange Range;
-    std::vector<TChartPoint> Points; // series 0 draws Value, series 1 TempC
+    std::vector<TChartPoint> Points; // the oil draws Value, the temperature TempC
     std::vector<qint64> MarkedDays;  // deliveries, marked above their day
-    QString Series0Title = QStringLiteral("Heating Oil");
-    QString Series1Title = RightAxisTitle;
+    QString OilTitle = QStringLiteral("Heating Oil");
+    QString TemperatureTitle = RightAxisTitle;
     TLeftAxisSetup LeftAxis = InitialLeftAxis(TShownValues());
-    bool ShowSeries0 = true;
-    bool ShowSeries1 = true;
+    bool ShowOil = true;
+    bool ShowTemperature = true;
     bool LegendVisible = true;
     TLegendPosition LegendPosition = TLegendPosition::Right;
     int DepthPercent = 3;
@@ -31,9 +31,9 @@ struct TChartModel {
     bool Gradient = false;
 };
 
-// The series' colours: series 0 the palette's first colour, series 1 red.
-inline const QColor Series0Colour(40, 104, 176);
-inline const QColor Series1Colour(Qt::red);
+// The series' colours: the oil the palette's first colour, the temperature red.
+inline const QColor OilColour(40, 104, 176);
+inline const QColor TemperatureColour(Qt::red);
 inline const QColor GridBandColour(233, 233, 233);
 inline const QColor AxisLineColour(64, 64, 64);
 inline const QColor MarkColour(230, 140, 20);

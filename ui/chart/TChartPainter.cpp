@@ -98,7 +98,7 @@ void TChartPainter::PaintBars(QPainter& P, const TChartGeometry& G) const {
     const double D = G.Depth;
     const double Slot = G.Days.PixelsPerUnit();
     const double Width = Slot * BarFill / Shown;
-    const QColor Colours[2] = {Ink(Series0Colour), Ink(Series1Colour)};
+    const QColor Colours[2] = {Ink(OilColour), Ink(TemperatureColour)};
     const QColor Tops[2] = {Colours[0].lighter(125), Colours[1].lighter(125)};
     const QColor Sides[2] = {Colours[0].darker(140), Colours[1].darker(140)};
     P.setClipRect(QRectF(G.Front.left(), G.Front.top() - D, G.Front.width() + D, G.Front.height() + D + 1),
@@ -106,7 +106,7 @@ void TChartPainter::PaintBars(QPainter& P, const TChartGeometry& G) const {
     for (const TChartPoint& Point : FModel.Points) {
         double X = G.Days.ToPixel(double(Point.Day)) - Slot * BarFill / 2;
         for (int S = 0; S < 2; ++S) {
-            if (!(S == 0 ? FModel.ShowSeries0 : FModel.ShowSeries1))
+            if (!(S == 0 ? FModel.ShowOil : FModel.ShowTemperature))
                 continue;
             const TLinearScale& Scale = S == 0 ? G.Left : G.Right;
             const TValueAxis& Axis = S == 0 ? G.LeftAxis : G.RightAxis;
@@ -142,7 +142,7 @@ void TChartPainter::PaintColumns(QPainter& P, const TChartGeometry& G) const {
     std::vector<char> Used(size_t(Columns), 0);
     // Series 1 stands behind series 0, so both stay readable.
     for (int S = 1; S >= 0; --S) {
-        if (!(S == 0 ? FModel.ShowSeries0 : FModel.ShowSeries1))
+        if (!(S == 0 ? FModel.ShowOil : FModel.ShowTemperature))
             continue;
         const TLinearScale& Scale = S == 0 ? G.Left : G.Right;
         const TValueAxis& Axis = S == 0 ? G.LeftAxis : G.RightAxis;
@@ -165,8 +165,8 @@ void TChartPainter::PaintColumns(QPainter& P, const TChartGeometry& G) const {
                 }
             }
         }
-        const double Shift = S == 1 && FModel.ShowSeries0 ? G.Depth : 0;
-        const QColor Colour = Ink(S == 0 ? Series0Colour : Series1Colour);
+        const double Shift = S == 1 && FModel.ShowOil ? G.Depth : 0;
+        const QColor Colour = Ink(S == 0 ? OilColour : TemperatureColour);
         // Runs of equal columns become one rectangle.
         for (int C = 0; C < Columns;) {
             if (!Used[size_t(C)]) {
@@ -211,7 +211,7 @@ void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
     P.drawLine(QPointF(F.left(), F.top()), QPointF(F.left(), F.bottom()));
     P.drawLine(QPointF(F.left(), F.bottom()), QPointF(F.right(), F.bottom()));
     const double RightX = F.right() + D;
-    if (FModel.ShowSeries1)
+    if (FModel.ShowTemperature)
         P.drawLine(QPointF(RightX, F.top() - D), QPointF(RightX, F.bottom() - D));
     P.setRenderHint(QPainter::TextAntialiasing, true);
 
@@ -225,7 +225,7 @@ void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
                    Qt::AlignRight | Qt::AlignVCenter, Text);
     }
     double RightLabels = 0;
-    if (FModel.ShowSeries1) {
+    if (FModel.ShowTemperature) {
         for (const double V : G.RightAxis.Ticks()) {
             const double Y = std::round(G.Right.ToPixel(V)) - D;
             const QString Text = FormatValue(RightAxisFormat, V);
@@ -263,7 +263,7 @@ void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
     };
     P.setPen(Ink(Qt::black));
     Vertical(FModel.LeftAxis.Title, F.left() - LeftLabels - 8 - M.height() / 2, F.center().y(), -90);
-    if (FModel.ShowSeries1)
+    if (FModel.ShowTemperature)
         Vertical(RightAxisTitle, RightX + RightLabels + 10 + M.height() / 2, F.center().y() - D, 90);
 }
 
@@ -271,10 +271,10 @@ void TChartPainter::PaintLegend(QPainter& P, const TChartGeometry& G) const {
     if (G.LegendBox.isEmpty())
         return;
     std::vector<TLegendEntry> Entries;
-    if (FModel.ShowSeries0)
-        Entries.push_back({FModel.Series0Title, Series0Colour});
-    if (FModel.ShowSeries1)
-        Entries.push_back({FModel.Series1Title, Series1Colour});
+    if (FModel.ShowOil)
+        Entries.push_back({FModel.OilTitle, OilColour});
+    if (FModel.ShowTemperature)
+        Entries.push_back({FModel.TemperatureTitle, TemperatureColour});
     const QFontMetricsF M(TextFont());
     P.setFont(TextFont());
     P.setPen(Qt::NoPen);

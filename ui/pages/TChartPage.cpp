@@ -210,9 +210,9 @@ void TChartPage::dtStartDateChange() {
 
 void TChartPage::chkShowHeatingOilClick() {
     TChartModel& M = Chart1->EditModel();
-    M.ShowSeries0 = chkShowHeatingOil->isChecked();
-    M.ShowSeries1 = chkShowTemperature->isChecked();
-    M.LegendVisible = M.ShowSeries0 && M.ShowSeries1;
+    M.ShowOil = chkShowHeatingOil->isChecked();
+    M.ShowTemperature = chkShowTemperature->isChecked();
+    M.LegendVisible = M.ShowOil && M.ShowTemperature;
     lblLegendPos->setVisible(M.LegendVisible);
     cmbLegend->setVisible(M.LegendVisible);
 }
