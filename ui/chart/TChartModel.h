@@ -31,9 +31,19 @@ struct TChartModel {
     bool Gradient = false;
 };
 
-// The series' colours: the oil the palette's first colour, the temperature red.
+// The two series the chart draws.
+enum class TSeries { Oil, Temperature };
+bool IsShown(const TChartModel& Model, TSeries Series);
+std::vector<TSeries> ShownSeries(const TChartModel& Model); // the oil first
+QString SeriesTitle(const TChartModel& Model, TSeries Series);
+double SeriesValue(const TChartPoint& Point, TSeries Series);
+
+// The series' colours: the oil the palette's first colour, the temperature red. Their
+// greys would be nearly alike, so black and white has greys of its own, far apart.
 inline const QColor OilColour(40, 104, 176);
 inline const QColor TemperatureColour(Qt::red);
+inline const QColor OilGrey(64, 64, 64);
+inline const QColor TemperatureGrey(190, 190, 190);
 inline const QColor GridBandColour(233, 233, 233);
 inline const QColor AxisLineColour(64, 64, 64);
 inline const QColor MarkColour(230, 140, 20);
