@@ -225,10 +225,20 @@ TEST_F(ChartPageTest, HoverTellsAboutTheDay) {
     const TChartGeometry G = Chart->Geometry();
     const QString Tip =
         Chart->TipAt(QPoint(int(G.Days.ToPixel(double(March1 + 2))), int(G.Front.center().y())));
-    EXPECT_EQ(Tip,
-              QStringLiteral("Tuesday, 3 March 2009\nLitres: 980\nRoom temperature: 17\u00B0C\nFuel price: "
-                             "\u00A30.45 per litre"));
+    EXPECT_EQ(Tip, QStringLiteral(
+                       "Tuesday, 3 March 2009\nOil: 980 litres\nRoom temperature: 17\u00B0C\nFuel price: "
+                       "\u00A30.45 per litre"));
     EXPECT_EQ(Chart->TipAt(QPoint(2, 2)), QString());
+    // The value view tells the price its bars were worked out with, also after another
+    // download's price was shown.
+    Page.rbOilValue->click();
+    Shown.ShownFuelCost = 60;
+    const TChartGeometry GV = Chart->Geometry();
+    const QString ValueTip =
+        Chart->TipAt(QPoint(int(GV.Days.ToPixel(double(March1))), int(GV.Front.center().y())));
+    EXPECT_TRUE(
+        ValueTip.contains(QStringLiteral("\nOil: 1,000 litres\nValue: \u00A3450 at \u00A30.45 per litre\n")))
+        << ValueTip.toStdString();
 }
 
 } // namespace

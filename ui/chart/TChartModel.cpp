@@ -5,6 +5,7 @@ void ApplyStatistics(TChartModel& Model, const TChartStatistics& Statistics, con
     Model.Range = Statistics.Range;
     Model.View = Statistics.View;
     Model.CurrencySymbol = Shown.ShownCurrencySymbol;
+    Model.ValuePrice = Statistics.ValuePrice;
     Model.Points = Statistics.Points;
     Model.LeftAxis = LeftAxisSetup(Statistics.View, Shown);
     Model.Footer = Statistics.FooterLines(Shown.ShownCurrencySymbol);

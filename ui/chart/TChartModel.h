@@ -16,6 +16,7 @@ struct TChartModel {
     bool HasRange = false; // without one the date axis is empty
     TChartView View = TChartView::Litres;
     QString CurrencySymbol = QStringLiteral("\u00A3");
+    double ValuePrice = 0; // the fuel cost the value view's bars were worked out with
     TDayRange Range;
     std::vector<TChartPoint> Points; // the oil draws Value, the temperature TempC
     std::vector<qint64> MarkedDays;  // deliveries, marked above their day

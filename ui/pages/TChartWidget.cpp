@@ -44,7 +44,7 @@ QString TChartWidget::TipAt(const QPoint& Position) const {
                                         [](const TChartPoint& P, qint64 D) { return P.Day < D; });
     if (Found == FModel.Points.end() || Found->Day != Day)
         return QString();
-    return PointTipText(*Found, FModel.View, FModel.CurrencySymbol);
+    return PointTipText(*Found, FModel.View, FModel.CurrencySymbol, FModel.ValuePrice);
 }
 
 void TChartWidget::paintEvent(QPaintEvent*) {
