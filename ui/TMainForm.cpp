@@ -108,7 +108,7 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     PagesMain = Named(new QTabWidget(this), QStringLiteral("PagesMain"));
     PagesMain->setDocumentMode(true);
     FNewsPage = new TNewsPage(std::move(NewsView));
-    FChartReadings = std::make_unique<TDayCollectionReadings>(DownloadHistory().Days());
+    FChartReadings = std::make_unique<TDayCollectionReadings>(DownloadHistory());
     FChartPage = new TChartPage(*FChartReadings, ShownValues(), *this);
     FChartPage->setObjectName(QStringLiteral("tabChart"));
     FOutlookSettings = new TOutlookSettings;

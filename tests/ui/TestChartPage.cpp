@@ -241,4 +241,24 @@ TEST_F(ChartPageTest, HoverTellsAboutTheDay) {
         << ValueTip.toStdString();
 }
 
+// A monitor set up afresh: loaded, yet without readings. The range still gets its axis
+// and the footer of a range without readings.
+TEST_F(ChartPageTest, ADownloadWithoutReadingsShowsAnEmptyRange) {
+    TMapReadings Fresh;
+    Fresh.Loaded = true;
+    TChartPage Page2(Fresh, Shown, Panels);
+    Page2.SetFirstDates();
+    Page2.InitialDateSetup();
+    Page2.UpdateChart();
+    const TChartModel& M = Page2.CurrentChart()->Model();
+    EXPECT_TRUE(M.HasRange);
+    EXPECT_TRUE(M.Points.empty());
+    ASSERT_EQ(M.Footer.size(), 2);
+    EXPECT_EQ(M.Footer[1],
+              QStringLiteral("Estimated Litres used: 0, Spend: \u00A30, CO2: 0, Avg. Room Temp: 0\u00B0C"));
+    EXPECT_EQ(M.LeftAxis.Title, QStringLiteral("Litres in tank"));
+    EXPECT_EQ(M.LeftAxis.Maximum, 1200);
+    EXPECT_EQ(Panels.Panels.count(2), 0u);
+}
+
 } // namespace

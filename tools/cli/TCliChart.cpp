@@ -124,7 +124,7 @@ int RunChartPass(const TChartOptions& O, TChartRun& Run) {
         return UsageError(Error);
     Run.Shown = LoadStoredHistory().Shown;
     const TDownloadHistory& History = DownloadHistory();
-    const TDayCollectionReadings Readings(History.Days());
+    const TDayCollectionReadings Readings(History);
     Run.Span = SpanOfReadings(Readings);
     if (!Readings.HasReadings() || (!Run.Span && O.From.isEmpty())) {
         std::fprintf(stderr, "tolvik-zelmo-cli: no stored readings in %s\n",
