@@ -168,6 +168,25 @@ TEST_F(CliChartTest, ChartWritesThePicture) {
     EXPECT_FALSE(QFile::exists(Missing));
 }
 
+TEST_F(CliChartTest, ChartSizeIsNoSmallerThanTheWindowsChart) {
+    for (const char* Size : {"299x200", "300x199", "100x100", "-300x200"}) {
+        const QString Png = Dir.filePath(QStringLiteral("small.png"));
+        const TProgramRun Run =
+            RunCli({QStringLiteral("chart"), QStringLiteral("--folder"), Dir.path(),
+                    QStringLiteral("--output"), Png, QStringLiteral("--size"), QString::fromLatin1(Size)});
+        EXPECT_EQ(Run.ExitCode, 2) << Size;
+        EXPECT_TRUE(Run.Err.contains("smaller than the chart's smallest size, 300x200"))
+            << Run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(Png)) << Size;
+    }
+    const QString Png = Dir.filePath(QStringLiteral("smallest.png"));
+    const TProgramRun Run =
+        RunCli({QStringLiteral("chart"), QStringLiteral("--folder"), Dir.path(), QStringLiteral("--output"),
+                Png, QStringLiteral("--size"), QStringLiteral("300x200")});
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+    EXPECT_EQ(QImageReader(Png).size(), QSize(300, 200));
+}
+
 // A monitor set up afresh: its download has no readings, yet the chart of a range gets
 // its axis and footer as any range without readings does.
 TEST(CliChartFresh, ADownloadWithoutReadingsShowsAnEmptyRange) {

@@ -78,8 +78,16 @@ bool ParseChartOptions(const QStringList& Arguments, bool ForPicture, TChartOpti
             bool OkW = false, OkH = false;
             const int W = Parts.size() == 2 ? Parts[0].toInt(&OkW) : 0;
             const int H = Parts.size() == 2 ? Parts[1].toInt(&OkH) : 0;
-            if (!OkW || !OkH || W < 100 || H < 100 || W > 10000 || H > 10000) {
-                Error = QStringLiteral("--size takes WIDTHxHEIGHT, each 100 to 10000: ") + Text;
+            if (!OkW || !OkH || W > 10000 || H > 10000) {
+                Error = QStringLiteral("--size takes WIDTHxHEIGHT, each at most 10000: ") + Text;
+                return false;
+            }
+            // The chart is laid out for no less than the window ever shows.
+            if (W < MinimumChartWidth || H < MinimumChartHeight) {
+                Error = QStringLiteral("--size %1 is smaller than the chart's smallest size, %2x%3")
+                            .arg(Text)
+                            .arg(MinimumChartWidth)
+                            .arg(MinimumChartHeight);
                 return false;
             }
             O.Size = QSize(W, H);

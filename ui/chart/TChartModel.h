@@ -56,6 +56,9 @@ int ShallowerView(int DepthPercent); // 1 from 10 down, else -2
 // The chart's size in the program's window, the size pictures default to.
 inline constexpr int DefaultChartWidth = 1041;
 inline constexpr int DefaultChartHeight = 357;
+// The smallest chart the layout is made for: the window's chart never shrinks below it.
+inline constexpr int MinimumChartWidth = 300;
+inline constexpr int MinimumChartHeight = 200;
 
 // Takes over a statistics pass: the range, the bars, the left axis for its view and the
 // footer lines.

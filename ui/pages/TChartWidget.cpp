@@ -17,7 +17,7 @@ constexpr int DragThreshold = 4; // pixels: a shorter drag is a click
 TChartWidget::TChartWidget(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("Chart1"));
     setMouseTracking(true);
-    setMinimumSize(300, 200);
+    setMinimumSize(MinimumChartWidth, MinimumChartHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
