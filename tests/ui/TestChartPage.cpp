@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -259,6 +260,35 @@ TEST_F(ChartPageTest, ADownloadWithoutReadingsShowsAnEmptyRange) {
     EXPECT_EQ(M.LeftAxis.Title, QStringLiteral("Litres in tank"));
     EXPECT_EQ(M.LeftAxis.Maximum, 1200);
     EXPECT_EQ(Panels.Panels.count(2), 0u);
+}
+
+// The file's first bytes, not its name, say what it is.
+QByteArray MagicOf(const QString& Path) {
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.read(4) : QByteArray();
+}
+
+TEST_F(ChartPageTest, APictureIsWhatItsNameSays) {
+    StartUp();
+    QTemporaryDir Dir;
+    TRecordingFileDialogSink Dialogs;
+    const struct {
+        QString Name;
+        int Filter;
+        QString Written;
+        QByteArray Magic;
+    } Cases[] = {{QStringLiteral("plain"), 1, QStringLiteral("plain.png"), QByteArray("\x89PNG", 4)},
+                 {QStringLiteral("plain"), 0, QStringLiteral("plain.bmp"), QByteArray("BM")},
+                 {QStringLiteral("my.chart"), 1, QStringLiteral("my.chart.png"), QByteArray("\x89PNG", 4)},
+                 {QStringLiteral("shot.BMP"), 1, QStringLiteral("shot.BMP"), QByteArray("BM")}};
+    for (const auto& C : Cases) {
+        Dialogs.Answers.push_back({Dir.filePath(C.Name), C.Filter});
+        Page.SaveChartBtn->click();
+        EXPECT_TRUE(MagicOf(Dir.filePath(C.Written)).startsWith(C.Magic)) << C.Written.toStdString();
+    }
+    // A dialog adds a default extension whatever the filter: none is asked for.
+    EXPECT_TRUE(Dialogs.Requests[0].DefaultExtension.isEmpty());
+    EXPECT_TRUE(Messages.Messages.isEmpty());
 }
 
 } // namespace

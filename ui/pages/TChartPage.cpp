@@ -242,7 +242,8 @@ void TChartPage::SaveChartBtnClick() {
     TSaveFileRequest Request;
     Request.Title = QStringLiteral("Save Chart");
     Request.Filters = {BitmapFilter, PngFilter};
-    Request.DefaultExtension = QStringLiteral("bmp");
+    // No default extension: a dialog adds it whatever filter was chosen, and a PNG would
+    // be named ".bmp". The chosen filter's extension is added below instead.
     Request.FileName = QStringLiteral("chart");
     const auto Answer = AskSaveFileName(Request);
     if (!Answer) {
