@@ -148,7 +148,7 @@ TEST_F(CliChartTest, ChartWritesThePicture) {
     TProgramRun Run = RunCli(
         {QStringLiteral("chart"), QStringLiteral("--folder"), Dir.path(), QStringLiteral("--output"), Png});
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
-    EXPECT_EQ(QImageReader(Png).size(), QSize(1041, 357));
+    EXPECT_EQ(QImageReader(Png).size(), QSize(791, 382));
     EXPECT_EQ(QImageReader(Png).format(), "png");
 
     const QString Bmp = Dir.filePath(QStringLiteral("chart.bmp"));

@@ -53,9 +53,10 @@ inline const QColor MarkColour(230, 140, 20);
 int DeeperView(int DepthPercent);    // +2 while at most 90
 int ShallowerView(int DepthPercent); // 1 from 10 down, else -2
 
-// The chart's size in the program's window, the size pictures default to.
-inline constexpr int DefaultChartWidth = 1041;
-inline constexpr int DefaultChartHeight = 357;
+// The chart's size in the program's window at its first size (1041 by 575, the outlook
+// beside the chart), the size pictures default to.
+inline constexpr int DefaultChartWidth = 791;
+inline constexpr int DefaultChartHeight = 382;
 // The smallest chart the layout is made for: the window's chart never shrinks below it.
 inline constexpr int MinimumChartWidth = 300;
 inline constexpr int MinimumChartHeight = 200;
