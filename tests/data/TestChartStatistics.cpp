@@ -141,7 +141,7 @@ TEST(ChartStatistics, SpanPassesOverImplausiblyWarmReadings) {
 TEST(ChartStatistics, TenYearRangeWalksEveryDay) {
     TMapReadings R;
     for (qint64 D = 0; D < 3650; ++D)
-        R.Add(March1 + D, 1000 - (D % 100) * 5);
+        R.Add(March1 + D, double(1000 - (D % 100) * 5));
     const TChartStatistics S = Walk(R, March1 - 1000, March1 + 100000);
     EXPECT_EQ(S.Count, 3650);
     EXPECT_EQ(S.Points.size(), 3650u);

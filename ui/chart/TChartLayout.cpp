@@ -22,19 +22,19 @@ bool TChartGeometry::DayAt(double X, qint64& Day) const {
 
 TBarSpan TChartGeometry::OilBar(qint64 Day) const {
     const double X = Days.ToPixel(static_cast<double>(Day)) - (OilWidth + TemperatureWidth) / 2;
-    const double Left = std::round(X);
-    return {Left, std::max(Left + 1, std::round(X + OilWidth))};
+    const double From = std::round(X);
+    return {From, std::max(From + 1, std::round(X + OilWidth))};
 }
 
 TBarSpan TChartGeometry::TemperatureBar(qint64 Day) const {
     const double X = Days.ToPixel(static_cast<double>(Day)) - (OilWidth + TemperatureWidth) / 2;
-    const double Left = OilWidth > 0 ? OilBar(Day).Right : std::round(X);
-    double Right = std::max(Left + 1, std::round(X + OilWidth + TemperatureWidth));
-    if (OilWidth > 0) {
-        const TBarSpan Oil = OilBar(Day);
-        Right = std::min(Right, Left + (Oil.Right - Oil.Left));
+    if (OilWidth <= 0) {
+        const double From = std::round(X);
+        return {From, std::max(From + 1, std::round(X + TemperatureWidth))};
     }
-    return {Left, Right};
+    const TBarSpan Oil = OilBar(Day);
+    const double To = std::max(Oil.Right + 1, std::round(X + OilWidth + TemperatureWidth));
+    return {Oil.Right, std::min(To, Oil.Right + (Oil.Right - Oil.Left))};
 }
 
 namespace {
