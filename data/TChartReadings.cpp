@@ -1,6 +1,10 @@
 #include "data/TChartReadings.h"
 
 #include "data/TDayCollection.h"
+#include "data/TDownloadHistory.h"
+
+TDayCollectionReadings::TDayCollectionReadings(const TDownloadHistory& History)
+    : FDays(History.Days()), FHistory(&History) {}
 
 // The only place the chart touches the history's storage.
 const TTolvikDayRecord* TDayCollectionReadings::Find(qint64 Day) const {
@@ -14,5 +18,5 @@ void TDayCollectionReadings::ForEach(const std::function<void(const TTolvikDayRe
 }
 
 bool TDayCollectionReadings::HasReadings() const {
-    return !FDays.IsEmpty();
+    return !FDays.IsEmpty() || (FHistory && !FHistory->LoadedStreams().empty());
 }

@@ -2,6 +2,7 @@
 
 #include "app/TNumberText.h"
 #include "data/TChartReadings.h"
+#include "data/TValueFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,7 @@ TChartStatistics ComputeChartStatistics(const TChartReadings& Readings, const TD
     TChartStatistics S;
     S.Range = Range;
     S.View = View;
+    S.ValuePrice = Shown.ShownFuelCost;
     // Days outside the stored readings have none, so the walk needs only their overlap.
     qint64 Lowest = std::numeric_limits<qint64>::max();
     qint64 Highest = std::numeric_limits<qint64>::min();
@@ -161,17 +163,23 @@ std::optional<TChartView> ChartViewFromName(const QString& Name) {
 }
 
 QString PointTipText(const TChartPoint& Point, TChartView View, const QString& CurrencySymbol,
-                     const QLocale& Locale) {
+                     double ValuePrice, const QLocale& Locale) {
+    const QString Plain = QStringLiteral("#,##0.###");
+    const auto Price = [&](double Hundredths) {
+        return FormatValue(CurrencySymbol + QStringLiteral("#,##0.00"), Hundredths / 100.0, Locale) +
+               QStringLiteral(" per litre");
+    };
     QStringList Lines;
     Lines << FormatDateTime(QStringLiteral("dddd, d mmmm yyyy"), static_cast<TDateTime>(Point.Day), Locale);
-    Lines << QStringLiteral("Litres: ") + GeneralFloatText(Point.Litres, Locale);
+    Lines << QStringLiteral("Oil: ") + FormatValue(QStringLiteral("#,##0"), Point.Litres, Locale) +
+                 QStringLiteral(" litres");
     if (View == TChartView::Value)
-        Lines << QStringLiteral("Value: ") + CurrencySymbol + GeneralFloatText(Point.Value, Locale);
+        Lines << QStringLiteral("Value: ") + FormatValue(CurrencySymbol + Plain, Point.Value, Locale) +
+                     QStringLiteral(" at ") + Price(ValuePrice);
     else if (View == TChartView::Co2)
-        Lines << QStringLiteral("CO2: ") + GeneralFloatText(Point.Value, Locale) + QStringLiteral(" kg");
+        Lines << QStringLiteral("CO2: ") + FormatValue(Plain, Point.Value, Locale) + QStringLiteral(" kg");
     Lines << QStringLiteral("Room temperature: ") + GeneralFloatText(Point.TempC, Locale) +
                  QStringLiteral("\u00B0C");
-    Lines << QStringLiteral("Fuel price: ") + CurrencySymbol +
-                 Locale.toString(Point.FuelPrice / 100.0, 'f', 2) + QStringLiteral(" per litre");
+    Lines << QStringLiteral("Fuel price: ") + Price(Point.FuelPrice);
     return Lines.join(u'\n');
 }

@@ -67,6 +67,7 @@ struct TChartStatistics {
     double Spend = 0;                // each fall at the later reading's price
     double TempSum = 0;
     int Count = 0;
+    double ValuePrice = 0; // the fuel cost the value view's bars were worked out with
     double Co2() const { return Co2PerLitre * Used; }
     // Whole degrees; 0 without readings.
     double AverageTemp() const;
@@ -81,7 +82,8 @@ TChartStatistics ComputeChartStatistics(const TChartReadings& Readings, const TD
 QString ChartViewName(TChartView View); // "litres", "value", "co2"
 std::optional<TChartView> ChartViewFromName(const QString& Name);
 
-// What hovering a bar tells: the day, its bar's value, the room temperature and the
-// fuel price in force.
+// What hovering a bar tells: the day, the litres as the litres axis writes them, the
+// bar's value (in the value view with the price it was worked out with), the room
+// temperature and the fuel price in force that day.
 QString PointTipText(const TChartPoint& Point, TChartView View, const QString& CurrencySymbol,
-                     const QLocale& Locale = QLocale());
+                     double ValuePrice, const QLocale& Locale = QLocale());

@@ -1,10 +1,21 @@
 #include "data/TTolvikDayRecord.h"
 
+#include "app/TNumberText.h"
+
 #include <stdexcept>
 
 namespace {
 constexpr size_t MaxDays = 365;
 } // namespace
+
+double CelsiusFromFahrenheit(double TempF) {
+    return RoundHalfEven((TempF - 32) / 1.8 * 10) / 10 + 0.0;
+}
+
+bool IsPlausibleTemperature(double TempF) {
+    const double Judged = RoundHalfEven(TempF / 1.8 * 10) / 10;
+    return Judged <= 60 && Judged >= -60 && TempF != 0;
+}
 
 QString DayCountText(TDateTime Date) {
     return QString::number(static_cast<qint64>(Date));

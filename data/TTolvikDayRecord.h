@@ -16,10 +16,17 @@ struct TTolvikDayRecord {
     int FuelPrice = 0;         // hundredths of the currency unit per litre, the price in force that day
     TDateTime ReadingDate = 0; // estimated date: the download day less DayIndex
     double TempF = 0;          // temperature code less 40
-    double TempC = 0;          // TempF / 1.8 to one decimal, as the monitor's makers define it
+    double TempC = 0;          // CelsiusFromFahrenheit(TempF)
     double Level = 0;          // centimetres from the top
     double Litres = 0;
 };
+
+// Degrees Celsius of a Fahrenheit temperature, to one decimal: 62 °F is 16.7 °C.
+double CelsiusFromFahrenheit(double TempF);
+// Whether a reading's temperature is a real room temperature. Readings were always
+// judged by TempF / 1.8 (without the 32 degrees): the rule stays so that every stored
+// download keeps exactly the days it had.
+bool IsPlausibleTemperature(double TempF);
 
 // The day count of a reading date written as the history keys it ("40183").
 QString DayCountText(TDateTime Date);

@@ -235,15 +235,11 @@ double TTolvikStream::LowProfileVolume(double H, double W, double L, double D) c
 
 namespace {
 
-double CelsiusOf(double TempF) {
-    return RoundHalfEven(TempF / 1.8 * 10) / 10;
-}
-
 // The temperature of every byte code, worked out once.
 const std::array<double, 256> CelsiusOfCode = [] {
     std::array<double, 256> Table{};
     for (size_t Code = 0; Code < Table.size(); ++Code)
-        Table[Code] = CelsiusOf(static_cast<double>(Code) - 40);
+        Table[Code] = CelsiusFromFahrenheit(static_cast<double>(Code) - 40);
     return Table;
 }();
 
@@ -279,7 +275,7 @@ std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day, const TDay
     R.DayIndex = Day;
     R.TempF = static_cast<double>(First) - 40;
     R.TempC = First < static_cast<int>(CelsiusOfCode.size()) ? CelsiusOfCode[static_cast<size_t>(First)]
-                                                             : CelsiusOf(R.TempF);
+                                                             : CelsiusFromFahrenheit(R.TempF);
     const int Low8 = Second & 0xFF;
     R.FuelPrice = Context.Costs[static_cast<size_t>(Low8 >> 4)];
     R.ReadingDate = Context.Today - Day;
@@ -300,7 +296,7 @@ bool TTolvikStream::BuildDayRecords() {
             if (!R)
                 break;
             ++Count;
-            if (R->TempC <= 60 && R->TempC >= -60 && !(R->TempF == 0 && R->TempC == 0))
+            if (IsPlausibleTemperature(R->TempF))
                 FDayRecords.Append(*R);
         }
     } catch (const ETolvikError& E) {

@@ -109,7 +109,7 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     PagesMain = Named(new QTabWidget(this), QStringLiteral("PagesMain"));
     PagesMain->setDocumentMode(true);
     FNewsPage = new TNewsPage(std::move(NewsView));
-    FChartReadings = std::make_unique<TDayCollectionReadings>(FHistory.Days());
+    FChartReadings = std::make_unique<TDayCollectionReadings>(FHistory);
     FChartPage = new TChartPage(*FChartReadings, FShown, *this);
     FChartPage->setObjectName(QStringLiteral("tabChart"));
     FOutlookSettings = new TOutlookSettings;

@@ -16,7 +16,7 @@ public:
         for (const auto& [Day, Record] : Records)
             Visit(Record);
     }
-    bool HasReadings() const override { return !Records.empty(); }
+    bool HasReadings() const override { return Loaded || !Records.empty(); }
 
     TMapReadings& Add(qint64 Day, double Litres, double TempC = 18, int FuelPrice = 45) {
         TTolvikDayRecord R;
@@ -30,6 +30,7 @@ public:
         return *this;
     }
     std::map<qint64, TTolvikDayRecord> Records;
+    bool Loaded = false; // a download without readings was loaded
 };
 
 inline qint64 DayOf(int Year, int Month, int Day) {

@@ -141,10 +141,41 @@ TEST(ChartStatistics, SpanPassesOverImplausiblyWarmReadings) {
 TEST(ChartStatistics, TenYearRangeWalksEveryDay) {
     TMapReadings R;
     for (qint64 D = 0; D < 3650; ++D)
-        R.Add(March1 + D, 1000 - (D % 100) * 5);
+        R.Add(March1 + D, double(1000 - (D % 100) * 5));
     const TChartStatistics S = Walk(R, March1 - 1000, March1 + 100000);
     EXPECT_EQ(S.Count, 3650);
     EXPECT_EQ(S.Points.size(), 3650u);
+}
+
+// The read-out writes litres as the litres axis does, and in the value view the price
+// the value was worked out with.
+TEST(ChartStatistics, HoverReadOut) {
+    const TChartPoint Point{March1, 0, 17.5, 423.007692307692, 44};
+    struct TCase {
+        TChartView View;
+        double Litres;
+        double Value;
+        const char* Middle;
+    } Cases[] = {
+        {TChartView::Litres, 423.007692307692, 423.007692307692, "Oil: 423 litres"},
+        {TChartView::Litres, 1234.4, 1234.4, "Oil: 1,234 litres"},
+        {TChartView::Value, 1234.4, 556, "Oil: 1,234 litres\nValue: \u00A3556 at \u00A30.45 per litre"},
+        {TChartView::Value, 20000, 9000, "Oil: 20,000 litres\nValue: \u00A39,000 at \u00A30.45 per litre"},
+        {TChartView::Co2, 980, 24.5, "Oil: 980 litres\nCO2: 24.5 kg"},
+    };
+    for (const TCase& C : Cases) {
+        TChartPoint P = Point;
+        P.Litres = C.Litres;
+        P.Value = C.Value;
+        EXPECT_EQ(PointTipText(P, C.View, QStringLiteral("\u00A3"), 45, English),
+                  QStringLiteral("Sunday, 1 March 2009\n") + QString::fromUtf8(C.Middle) +
+                      QStringLiteral("\nRoom temperature: 17.5\u00B0C\nFuel price: \u00A30.44 per litre"))
+            << C.Litres;
+    }
+    // The statistics keep the price the values were worked out with.
+    TMapReadings R;
+    R.Add(March1, 1000);
+    EXPECT_EQ(Walk(R, March1, March1, TChartView::Value, Shown(QStringLiteral("\u00A3"), 52)).ValuePrice, 52);
 }
 
 TEST(ValueFormat, Patterns) {

@@ -38,8 +38,8 @@ TEST(DayRecords, DecodesTheWorkedReading) {
     const TTolvikDayRecord& R = *S.DayRecords()[0].Record;
     EXPECT_EQ(R.DayIndex, 1);
     EXPECT_EQ(R.TempF, 62);
-    EXPECT_DOUBLE_EQ(R.TempC, 34.4);
-    EXPECT_EQ(R.FuelPrice, 102); // slot 2
+    EXPECT_DOUBLE_EQ(R.TempC, 16.7); // (62 - 32) / 1.8
+    EXPECT_EQ(R.FuelPrice, 102);     // slot 2
     EXPECT_DOUBLE_EQ(R.Level, 96.8);
     EXPECT_DOUBLE_EQ(R.Litres, S.LitresFromLevel(96.8));
     EXPECT_EQ(R.ReadingDate, At(2010, 1, 4, 0, 0));
@@ -57,7 +57,53 @@ TEST(DayRecords, OnlyTheLowEightBitsOfTheSecondByteCount) {
     EXPECT_EQ(R.FuelPrice, 102);
     EXPECT_DOUBLE_EQ(R.Level, 12 * 256 / 10.0);
     EXPECT_EQ(R.TempF, 1);
-    EXPECT_DOUBLE_EQ(R.TempC, 0.6);
+    EXPECT_DOUBLE_EQ(R.TempC, -17.2);
+}
+
+TEST(DayRecords, CelsiusIsWorkedOutFromFahrenheit) {
+    struct TCase {
+        int Code;
+        double TempF;
+        double TempC;
+    } Cases[] = {{102, 62, 16.7}, {41, 1, -17.2},   {72, 32, 0},   {1, -39, -39.4},
+                 {112, 72, 22.2}, {148, 108, 42.2}, {92, 52, 11.1}};
+    for (const TCase& C : Cases) {
+        TTolvikStream S;
+        S.ByteValues = TankBytes();
+        SetReading(S.ByteValues, 1, C.Code, 0, 100);
+        TCleanLogs Logs;
+        ASSERT_TRUE(S.DecodeBytes());
+        ASSERT_EQ(S.DayRecords().size(), 1u) << C.Code;
+        EXPECT_EQ(S.DayRecords()[0].Record->TempF, C.TempF) << C.Code;
+        EXPECT_DOUBLE_EQ(S.DayRecords()[0].Record->TempC, C.TempC) << C.Code;
+        EXPECT_DOUBLE_EQ(CelsiusFromFahrenheit(C.TempF), C.TempC) << C.Code;
+    }
+}
+
+// Which days a download keeps never changed with the Celsius values: codes 1 to 148
+// (up to 108 F) but 40 (0 F, which looks like an empty day), as always.
+TEST(DayRecords, TheKeptTemperatureCodesAreThoseKeptBefore) {
+    constexpr int Codes = 255;
+    TTolvikStream S;
+    S.ByteValues = TankBytes(650 + 3 * Codes + 1);
+    for (int Code = 1; Code <= Codes; ++Code)
+        SetReading(S.ByteValues, Code, Code, 0, 100);
+    TCleanLogs Logs;
+    ASSERT_TRUE(S.DecodeBytes());
+    std::vector<int> Kept;
+    for (const TDayRecordEntry& E : S.DayRecords())
+        Kept.push_back(int(E.Record->TempF) + 40);
+    std::vector<int> Expected;
+    for (int Code = 1; Code <= 148; ++Code)
+        if (Code != 40)
+            Expected.push_back(Code);
+    EXPECT_EQ(Kept, Expected);
+    struct TCase {
+        double TempF;
+        bool Kept;
+    } Edges[] = {{108, true}, {109, false}, {0, false}, {-39, true}, {-108, true}, {-109, false}, {1, true}};
+    for (const TCase& C : Edges)
+        EXPECT_EQ(IsPlausibleTemperature(C.TempF), C.Kept) << C.TempF;
 }
 
 TEST(DayRecords, DateRoundsTheDownloadTimeToTheNearestDay) {
@@ -85,7 +131,7 @@ TEST(DayRecords, EmptyAndImplausibleDaysAreCountedButNotKept) {
     S.ByteValues = TankBytes();
     SetReading(S.ByteValues, 1, 100, 0, 10);
     SetReading(S.ByteValues, 2, 0, 0, 0);    // no reading that day
-    SetReading(S.ByteValues, 3, 150, 0, 10); // 61.1 C
+    SetReading(S.ByteValues, 3, 150, 0, 10); // 110 F: too warm
     SetReading(S.ByteValues, 4, 40, 0, 10);  // 0 F: indistinguishable from empty
     SetReading(S.ByteValues, 5, 0, 7, 7);
     SetReading(S.ByteValues, 6, 60, 0, 10);

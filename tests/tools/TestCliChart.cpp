@@ -148,7 +148,7 @@ TEST_F(CliChartTest, ChartWritesThePicture) {
     TProgramRun Run = RunCli(
         {QStringLiteral("chart"), QStringLiteral("--folder"), Dir.path(), QStringLiteral("--output"), Png});
     ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
-    EXPECT_EQ(QImageReader(Png).size(), QSize(1041, 357));
+    EXPECT_EQ(QImageReader(Png).size(), QSize(791, 382));
     EXPECT_EQ(QImageReader(Png).format(), "png");
 
     const QString Bmp = Dir.filePath(QStringLiteral("chart.bmp"));
@@ -166,6 +166,52 @@ TEST_F(CliChartTest, ChartWritesThePicture) {
     EXPECT_EQ(Run.ExitCode, 1);
     EXPECT_FALSE(Run.Err.isEmpty());
     EXPECT_FALSE(QFile::exists(Missing));
+}
+
+TEST_F(CliChartTest, ChartSizeIsNoSmallerThanTheWindowsChart) {
+    for (const char* Size : {"299x200", "300x199", "100x100", "-300x200"}) {
+        const QString Png = Dir.filePath(QStringLiteral("small.png"));
+        const TProgramRun Run =
+            RunCli({QStringLiteral("chart"), QStringLiteral("--folder"), Dir.path(),
+                    QStringLiteral("--output"), Png, QStringLiteral("--size"), QString::fromLatin1(Size)});
+        EXPECT_EQ(Run.ExitCode, 2) << Size;
+        EXPECT_TRUE(Run.Err.contains("smaller than the chart's smallest size, 300x200"))
+            << Run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(Png)) << Size;
+    }
+    const QString Png = Dir.filePath(QStringLiteral("smallest.png"));
+    const TProgramRun Run =
+        RunCli({QStringLiteral("chart"), QStringLiteral("--folder"), Dir.path(), QStringLiteral("--output"),
+                Png, QStringLiteral("--size"), QStringLiteral("300x200")});
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+    EXPECT_EQ(QImageReader(Png).size(), QSize(300, 200));
+}
+
+// A monitor set up afresh: its download has no readings, yet the chart of a range gets
+// its axis and footer as any range without readings does.
+TEST(CliChartFresh, ADownloadWithoutReadingsShowsAnEmptyRange) {
+    TScratchProgramFolder Folder;
+    TCleanLogs Logs;
+    {
+        TFixedClock Clock(QDateTime(QDate(2010, 3, 1), QTime(9, 30)));
+        TTolvikStream Download;
+        Download.ByteValues = FallingBytes();
+        for (qsizetype I = 650; I < Download.ByteValues.size(); ++I)
+            Download.ByteValues[I] = QString();
+        ASSERT_TRUE(Download.SaveByteFile());
+    }
+    const TProgramRun Run =
+        RunCli({QStringLiteral("stats"), QStringLiteral("--json"), QStringLiteral("--folder"),
+                Folder.Dir.path(), QStringLiteral("--from"), QStringLiteral("2010-02-01"),
+                QStringLiteral("--to"), QStringLiteral("2010-02-28")});
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Err.toStdString();
+    const QJsonObject J = QJsonDocument::fromJson(Run.Out).object();
+    EXPECT_EQ(J[u"count"].toInt(), 0);
+    EXPECT_EQ(J[u"footer"][0].toString(), u"between 1 February and 28 February,2010"_qs);
+    const QString Statistics = J[u"footer"][1].toString();
+    EXPECT_TRUE(Statistics.startsWith(u"Estimated Litres used: 0, Spend: "_qs)) << Statistics.toStdString();
+    EXPECT_TRUE(Statistics.endsWith(u"0, CO2: 0, Avg. Room Temp: 0\u00B0C"_qs)) << Statistics.toStdString();
+    EXPECT_EQ(J[u"axis"][u"title"].toString(), u"Litres in tank"_qs);
 }
 
 } // namespace

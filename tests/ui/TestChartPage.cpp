@@ -3,11 +3,13 @@
 #include "ui/chart/TChartWidget.h"
 #include "ui/pages/TChartPage.h"
 #include "ui/pages/TStatusPanels.h"
+#include "ui/pages/TChartWidget.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -104,17 +106,17 @@ TEST_F(ChartPageTest, SeriesBoxesHideTheLegendAndItsList) {
     StartUp();
     const TChartModel& M = Page.CurrentChart()->Model();
     Page.chkShowTemperature->click();
-    EXPECT_FALSE(M.ShowSeries1);
+    EXPECT_FALSE(M.ShowTemperature);
     EXPECT_FALSE(M.LegendVisible);
     EXPECT_TRUE(Page.lblLegendPos->isHidden());
     EXPECT_TRUE(Page.cmbLegend->isHidden());
     Page.chkShowTemperature->click();
-    EXPECT_TRUE(M.ShowSeries1);
+    EXPECT_TRUE(M.ShowTemperature);
     EXPECT_TRUE(M.LegendVisible);
     EXPECT_FALSE(Page.lblLegendPos->isHidden());
     EXPECT_FALSE(Page.cmbLegend->isHidden());
     Page.chkShowHeatingOil->click();
-    EXPECT_FALSE(M.ShowSeries0);
+    EXPECT_FALSE(M.ShowOil);
     EXPECT_FALSE(M.LegendVisible);
 }
 
@@ -226,10 +228,69 @@ TEST_F(ChartPageTest, HoverTellsAboutTheDay) {
     const TChartGeometry G = Chart->Geometry();
     const QString Tip =
         Chart->TipAt(QPoint(int(G.Days.ToPixel(double(March1 + 2))), int(G.Front.center().y())));
-    EXPECT_EQ(Tip,
-              QStringLiteral("Tuesday, 3 March 2009\nLitres: 980\nRoom temperature: 17\u00B0C\nFuel price: "
-                             "\u00A30.45 per litre"));
+    EXPECT_EQ(Tip, QStringLiteral(
+                       "Tuesday, 3 March 2009\nOil: 980 litres\nRoom temperature: 17\u00B0C\nFuel price: "
+                       "\u00A30.45 per litre"));
     EXPECT_EQ(Chart->TipAt(QPoint(2, 2)), QString());
+    // The value view tells the price its bars were worked out with, also after another
+    // download's price was shown.
+    Page.rbOilValue->click();
+    Shown.ShownFuelCost = 60;
+    const TChartGeometry GV = Chart->Geometry();
+    const QString ValueTip =
+        Chart->TipAt(QPoint(int(GV.Days.ToPixel(double(March1))), int(GV.Front.center().y())));
+    EXPECT_TRUE(
+        ValueTip.contains(QStringLiteral("\nOil: 1,000 litres\nValue: \u00A3450 at \u00A30.45 per litre\n")))
+        << ValueTip.toStdString();
+}
+
+// A monitor set up afresh: loaded, yet without readings. The range still gets its axis
+// and the footer of a range without readings.
+TEST_F(ChartPageTest, ADownloadWithoutReadingsShowsAnEmptyRange) {
+    TMapReadings Fresh;
+    Fresh.Loaded = true;
+    TChartPage Page2(Fresh, Shown, Panels);
+    Page2.SetFirstDates();
+    Page2.InitialDateSetup();
+    Page2.UpdateChart();
+    const TChartModel& M = Page2.CurrentChart()->Model();
+    EXPECT_TRUE(M.HasRange);
+    EXPECT_TRUE(M.Points.empty());
+    ASSERT_EQ(M.Footer.size(), 2);
+    EXPECT_EQ(M.Footer[1],
+              QStringLiteral("Estimated Litres used: 0, Spend: \u00A30, CO2: 0, Avg. Room Temp: 0\u00B0C"));
+    EXPECT_EQ(M.LeftAxis.Title, QStringLiteral("Litres in tank"));
+    EXPECT_EQ(M.LeftAxis.Maximum, 1200);
+    EXPECT_EQ(Panels.Panels.count(2), 0u);
+}
+
+// The file's first bytes, not its name, say what it is.
+QByteArray MagicOf(const QString& Path) {
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.read(4) : QByteArray();
+}
+
+TEST_F(ChartPageTest, APictureIsWhatItsNameSays) {
+    StartUp();
+    QTemporaryDir Dir;
+    TRecordingFileDialogSink Dialogs;
+    const struct {
+        QString Name;
+        int Filter;
+        QString Written;
+        QByteArray Magic;
+    } Cases[] = {{QStringLiteral("plain"), 1, QStringLiteral("plain.png"), QByteArray("\x89PNG", 4)},
+                 {QStringLiteral("plain"), 0, QStringLiteral("plain.bmp"), QByteArray("BM")},
+                 {QStringLiteral("my.chart"), 1, QStringLiteral("my.chart.png"), QByteArray("\x89PNG", 4)},
+                 {QStringLiteral("shot.BMP"), 1, QStringLiteral("shot.BMP"), QByteArray("BM")}};
+    for (const auto& C : Cases) {
+        Dialogs.Answers.push_back({Dir.filePath(C.Name), C.Filter});
+        Page.SaveChartBtn->click();
+        EXPECT_TRUE(MagicOf(Dir.filePath(C.Written)).startsWith(C.Magic)) << C.Written.toStdString();
+    }
+    // A dialog adds a default extension whatever the filter: none is asked for.
+    EXPECT_TRUE(Dialogs.Requests[0].DefaultExtension.isEmpty());
+    EXPECT_TRUE(Messages.Messages.isEmpty());
 }
 
 } // namespace

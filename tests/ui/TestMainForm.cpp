@@ -2,9 +2,10 @@
 
 #include "data/TBrand.h"
 #include "ui/chart/TChartWidget.h"
-#include "ui/pages/TChartPage.h"
-#include "ui/pages/TNewsPage.h"
 #include "ui/widgets/TImageButton.h"
+#include "ui/pages/TChartPage.h"
+#include "ui/pages/TChartWidget.h"
+#include "ui/pages/TNewsPage.h"
 
 #include <QAction>
 #include <QApplication>

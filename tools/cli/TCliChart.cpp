@@ -92,8 +92,16 @@ bool ReadSize(const TCliArguments& A, TChartOptions& O, QString& Error) {
     bool OkW = false, OkH = false;
     const int W = Parts.size() == 2 ? Parts[0].toInt(&OkW) : 0;
     const int H = Parts.size() == 2 ? Parts[1].toInt(&OkH) : 0;
-    if (!OkW || !OkH || W < 100 || H < 100 || W > 10000 || H > 10000) {
-        Error = QStringLiteral("--size takes WIDTHxHEIGHT, each 100 to 10000: ") + Text;
+    if (!OkW || !OkH || W > 10000 || H > 10000) {
+        Error = QStringLiteral("--size takes WIDTHxHEIGHT, each at most 10000: ") + Text;
+        return false;
+    }
+    // The chart is laid out for no less than the window ever shows.
+    if (W < MinimumChartWidth || H < MinimumChartHeight) {
+        Error = QStringLiteral("--size %1 is smaller than the chart's smallest size, %2x%3")
+                    .arg(Text)
+                    .arg(MinimumChartWidth)
+                    .arg(MinimumChartHeight);
         return false;
     }
     O.Size = QSize(W, H);
@@ -128,7 +136,7 @@ struct TChartRun {
 int RunChartPass(const TCliStart& Start, const TChartOptions& O, TChartRun& Run) {
     TDownloadHistory History;
     Run.Shown = Start.LoadHistory(History).Shown;
-    const TDayCollectionReadings Readings(History.Days());
+    const TDayCollectionReadings Readings(History);
     Run.Span = SpanOfReadings(Readings);
     if (!Readings.HasReadings() || (!Run.Span && O.From.isEmpty())) {
         return Failure(QStringLiteral("no stored readings in ") + DataFolders().join(QStringLiteral(" or ")));

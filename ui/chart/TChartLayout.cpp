@@ -20,102 +20,155 @@ bool TChartGeometry::DayAt(double X, qint64& Day) const {
     return true;
 }
 
-int TChartPainter::VisibleSeries() const {
-    return int(FModel.ShowSeries0) + int(FModel.ShowSeries1);
+TBarSpan TChartGeometry::OilBar(qint64 Day) const {
+    const double X = Days.ToPixel(static_cast<double>(Day)) - (OilWidth + TemperatureWidth) / 2;
+    const double From = std::round(X);
+    return {From, std::max(From + 1, std::round(X + OilWidth))};
 }
+
+TBarSpan TChartGeometry::TemperatureBar(qint64 Day) const {
+    const double X = Days.ToPixel(static_cast<double>(Day)) - (OilWidth + TemperatureWidth) / 2;
+    if (OilWidth <= 0) {
+        const double From = std::round(X);
+        return {From, std::max(From + 1, std::round(X + TemperatureWidth))};
+    }
+    const TBarSpan Oil = OilBar(Day);
+    const double To = std::max(Oil.Right + 1, std::round(X + OilWidth + TemperatureWidth));
+    return {Oil.Right, std::min(To, Oil.Right + (Oil.Right - Oil.Left))};
+}
+
+namespace {
+
+constexpr double LegendGap = 8;
+
+QRectF TitleBoxOf(const TChartModel& M, const QRect& Bounds) {
+    const QFontMetricsF Metrics(TitleFont());
+    return {static_cast<double>(Bounds.left() + Margin), static_cast<double>(Bounds.top() + 4),
+            Metrics.horizontalAdvance(M.Title) + 10, Metrics.height() + 4};
+}
+
+QRectF FooterBoxOf(const TChartModel& M, const QRect& Bounds) {
+    const double Height =
+        M.Footer.isEmpty() ? 0 : static_cast<double>(M.Footer.size()) * TextMetrics().lineSpacing() + 4;
+    return {static_cast<double>(Bounds.left() + Margin), Bounds.bottom() + 1 - 4 - Height,
+            static_cast<double>(Bounds.width() - 2 * Margin), Height};
+}
+
+// A legend standing at the left or right: one entry under the other.
+QRectF SideLegend(const TChartModel& M, QRectF& Content) {
+    const QFontMetricsF Metrics = TextMetrics();
+    double Widest = 0;
+    const std::vector<TSeries> Series = ShownSeries(M);
+    for (const TSeries S : Series)
+        Widest = std::max(Widest, Metrics.horizontalAdvance(SeriesTitle(M, S)));
+    const QSizeF Size(LegendSymbolWidth + 6 + Widest + 16,
+                      static_cast<double>(Series.size()) * LegendEntryHeight() + 8);
+    if (M.LegendPosition == TLegendPosition::Left) {
+        const QRectF Box(QPointF(Content.left(), Content.top() + 4), Size);
+        Content.setLeft(Box.right() + LegendGap);
+        return Box;
+    }
+    const QRectF Box(QPointF(Content.right() - Size.width(), Content.top() + 4), Size);
+    Content.setRight(Box.left() - LegendGap);
+    return Box;
+}
+
+// A legend standing above or below: the entries in one row.
+QRectF RowLegend(const TChartModel& M, QRectF& Content) {
+    double Row = 0;
+    for (const TSeries S : ShownSeries(M))
+        Row += LegendRowAdvance(SeriesTitle(M, S));
+    const QSizeF Size(Row + 4, LegendEntryHeight() + 8);
+    const double X = Content.center().x() - Size.width() / 2;
+    if (M.LegendPosition == TLegendPosition::Top) {
+        const QRectF Box(QPointF(X, Content.top()), Size);
+        Content.setTop(Box.bottom() + 6);
+        return Box;
+    }
+    const QRectF Box(QPointF(X, Content.bottom() - Size.height()), Size);
+    Content.setBottom(Box.top() - 6);
+    return Box;
+}
+
+// The legend takes its room from the side it stands on.
+QRectF PlaceLegend(const TChartModel& M, QRectF& Content) {
+    if (!M.LegendVisible || ShownSeries(M).empty())
+        return {};
+    const bool Side = M.LegendPosition == TLegendPosition::Left || M.LegendPosition == TLegendPosition::Right;
+    return Side ? SideLegend(M, Content) : RowLegend(M, Content);
+}
+
+struct TValueSpan {
+    double Low = 0;
+    double High = 0;
+};
+
+// The lowest and highest value a series draws, 0 included; nothing for a hidden series.
+TValueSpan SpanOf(const TChartModel& M, TSeries Series) {
+    TValueSpan Span;
+    if (!IsShown(M, Series))
+        return Span;
+    for (const TChartPoint& P : M.Points) {
+        const double V = SeriesValue(P, Series);
+        Span.Low = std::min(Span.Low, V);
+        Span.High = std::max(Span.High, V);
+    }
+    return Span;
+}
+
+// The value axes: the left one as the view sets it, the right one always automatic.
+void PlaceValueAxes(const TChartModel& M, int MaxTicks, TChartGeometry& G) {
+    const TLeftAxisSetup& L = M.LeftAxis;
+    const TValueSpan Oil = SpanOf(M, TSeries::Oil);
+    const TValueSpan Temperature = SpanOf(M, TSeries::Temperature);
+    G.LeftAxis = L.Automatic ? AutomaticValueAxis(Oil.Low, Oil.High, MaxTicks)
+                             : FixedValueAxis(L.Minimum, L.Maximum, MaxTicks);
+    G.RightAxis = AutomaticValueAxis(Temperature.Low, Temperature.High, MaxTicks);
+}
+
+// The front plane between the axes' labels and titles, in whole pixels.
+QRectF FrontOf(const TChartModel& M, const TChartGeometry& G, const QRectF& Content, double Height) {
+    const QFontMetricsF Metrics = TextMetrics();
+    const double TitleSpace = Metrics.height() + 6;
+    const double LeftSpace = LabelsWidth(Metrics, G.LeftAxis, M.LeftAxis.Format) + 8 + TitleSpace;
+    const double RightSpace = LabelsWidth(Metrics, G.RightAxis, RightAxisFormat) + 8 + TitleSpace;
+    const double Width = std::max(10.0, Content.width() - LeftSpace - RightSpace - G.Depth);
+    return {std::round(Content.left() + LeftSpace), std::round(Content.top() + G.Depth), std::round(Width),
+            std::round(Height)};
+}
+
+// A day's slot shared by the bars: the oil's is the wider when both are shown.
+void PlaceBars(const TChartModel& M, TChartGeometry& G) {
+    const double Fill = G.Days.PixelsPerUnit() * BarFill;
+    const bool Both = M.ShowOil && M.ShowTemperature;
+    G.OilWidth = M.ShowOil ? Fill * (Both ? OilShare : 1) : 0;
+    G.TemperatureWidth = M.ShowTemperature ? Fill - G.OilWidth : 0;
+    G.Thin = (M.ShowOil ? G.OilWidth : G.TemperatureWidth) < ThinBar;
+}
+
+} // namespace
 
 TChartGeometry TChartPainter::Layout(const QRect& Bounds) const {
     TChartGeometry G;
     G.Bounds = Bounds;
-    const QFontMetricsF TitleMetrics(TitleFont());
-    const QFontMetricsF M(TextFont());
-    const double Line = M.height();
-
-    G.TitleBox = QRectF(Bounds.left() + Margin, Bounds.top() + 4,
-                        TitleMetrics.horizontalAdvance(FModel.Title) + 10, TitleMetrics.height() + 4);
-    const double FooterHeight = FModel.Footer.isEmpty() ? 0 : FModel.Footer.size() * M.lineSpacing() + 4;
-    G.FooterBox = QRectF(Bounds.left() + Margin, Bounds.bottom() + 1 - 4 - FooterHeight,
-                         Bounds.width() - 2 * Margin, FooterHeight);
+    G.TitleBox = TitleBoxOf(FModel, Bounds);
+    G.FooterBox = FooterBoxOf(FModel, Bounds);
     QRectF Content(Bounds.left() + Margin + 2, G.TitleBox.bottom() + 8, Bounds.width() - 2 * Margin - 4,
                    G.FooterBox.top() - G.TitleBox.bottom() - 12);
+    G.LegendBox = PlaceLegend(FModel, Content);
 
-    // The legend takes its room from the side it stands on.
-    QStringList Entries;
-    if (FModel.ShowSeries0)
-        Entries << FModel.Series0Title;
-    if (FModel.ShowSeries1)
-        Entries << FModel.Series1Title;
-    if (FModel.LegendVisible && !Entries.isEmpty()) {
-        const double Symbol = 12;
-        double Widest = 0;
-        double Row = 0;
-        for (const QString& E : Entries) {
-            Widest = std::max(Widest, M.horizontalAdvance(E));
-            Row += Symbol + 6 + M.horizontalAdvance(E) + 14;
-        }
-        const double EntryHeight = Line + 4;
-        switch (FModel.LegendPosition) {
-        case TLegendPosition::Right:
-        case TLegendPosition::Left: {
-            const QSizeF Size(Symbol + 6 + Widest + 16, Entries.size() * EntryHeight + 8);
-            const double X = FModel.LegendPosition == TLegendPosition::Right ? Content.right() - Size.width()
-                                                                             : Content.left();
-            G.LegendBox = QRectF(QPointF(X, Content.top() + 4), Size);
-            if (FModel.LegendPosition == TLegendPosition::Right)
-                Content.setRight(G.LegendBox.left() - 8);
-            else
-                Content.setLeft(G.LegendBox.right() + 8);
-            break;
-        }
-        case TLegendPosition::Top:
-        case TLegendPosition::Bottom: {
-            const QSizeF Size(Row + 4, EntryHeight + 8);
-            const double X = Content.center().x() - Size.width() / 2;
-            if (FModel.LegendPosition == TLegendPosition::Top) {
-                G.LegendBox = QRectF(QPointF(X, Content.top()), Size);
-                Content.setTop(G.LegendBox.bottom() + 6);
-            } else {
-                G.LegendBox = QRectF(QPointF(X, Content.bottom() - Size.height()), Size);
-                Content.setBottom(G.LegendBox.top() - 6);
-            }
-            break;
-        }
-        }
-    }
-
-    G.Depth = int(std::lround(std::max(0.0, std::min(Content.width(), Content.height())) *
-                              FModel.DepthPercent / 200.0));
-    const double BottomSpace = Line + 10;
+    G.Depth = static_cast<int>(std::lround(std::max(0.0, std::min(Content.width(), Content.height())) *
+                                           FModel.DepthPercent / 200.0));
+    const double BottomSpace = TextMetrics().height() + 10;
     const double FrontHeight = std::max(10.0, Content.height() - BottomSpace - G.Depth);
-    const int MaxTicks = std::max(2, int(FrontHeight / 36));
-
-    // Value axes: the left one as the view sets it, the right one always automatic.
-    double Low0 = 0, High0 = 0, Low1 = 0, High1 = 0;
-    for (const TChartPoint& P : FModel.Points) {
-        Low0 = std::min(Low0, P.Value);
-        High0 = std::max(High0, P.Value);
-        Low1 = std::min(Low1, P.TempC);
-        High1 = std::max(High1, P.TempC);
-    }
-    const TLeftAxisSetup& L = FModel.LeftAxis;
-    G.LeftAxis = L.Automatic ? AutomaticValueAxis(FModel.ShowSeries0 ? Low0 : 0,
-                                                  FModel.ShowSeries0 ? High0 : 0, MaxTicks)
-                             : FixedValueAxis(L.Minimum, L.Maximum, MaxTicks);
-    G.RightAxis = AutomaticValueAxis(FModel.ShowSeries1 ? Low1 : 0, FModel.ShowSeries1 ? High1 : 0, MaxTicks);
-
-    const double TitleSpace = Line + 6;
-    const double LeftSpace = LabelsWidth(M, G.LeftAxis, L.Format) + 8 + TitleSpace;
-    const double RightSpace = LabelsWidth(M, G.RightAxis, RightAxisFormat) + 8 + TitleSpace;
-    G.Front = QRectF(Content.left() + LeftSpace, Content.top() + G.Depth,
-                     std::max(10.0, Content.width() - LeftSpace - RightSpace - G.Depth), FrontHeight);
-    G.Front = QRectF(std::round(G.Front.left()), std::round(G.Front.top()), std::round(G.Front.width()),
-                     std::round(G.Front.height()));
+    PlaceValueAxes(FModel, std::max(2, static_cast<int>(FrontHeight / 36)), G);
+    G.Front = FrontOf(FModel, G, Content, FrontHeight);
 
     const TDayRange R = FModel.HasRange ? FModel.Range : TDayRange{0, 0};
-    G.Days = TLinearScale(double(R.First) - 0.5, double(R.Last) + 0.5, G.Front.left(), G.Front.right());
+    G.Days = TLinearScale(static_cast<double>(R.First) - 0.5, static_cast<double>(R.Last) + 0.5,
+                          G.Front.left(), G.Front.right());
     G.Left = TLinearScale(G.LeftAxis.Minimum, G.LeftAxis.Maximum, G.Front.bottom(), G.Front.top());
     G.Right = TLinearScale(G.RightAxis.Minimum, G.RightAxis.Maximum, G.Front.bottom(), G.Front.top());
-    const double Slot = G.Days.PixelsPerUnit();
-    G.Thin = Slot * BarFill / std::max(1, VisibleSeries()) < ThinBar;
+    PlaceBars(FModel, G);
     return G;
 }

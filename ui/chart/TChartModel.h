@@ -16,14 +16,15 @@ struct TChartModel {
     bool HasRange = false; // without one the date axis is empty
     TChartView View = TChartView::Litres;
     QString CurrencySymbol = QStringLiteral("\u00A3");
+    double ValuePrice = 0; // the fuel cost the value view's bars were worked out with
     TDayRange Range;
-    std::vector<TChartPoint> Points; // series 0 draws Value, series 1 TempC
+    std::vector<TChartPoint> Points; // the oil draws Value, the temperature TempC
     std::vector<qint64> MarkedDays;  // deliveries, marked above their day
-    QString Series0Title = QStringLiteral("Heating Oil");
-    QString Series1Title = RightAxisTitle;
+    QString OilTitle = QStringLiteral("Heating Oil");
+    QString TemperatureTitle = RightAxisTitle;
     TLeftAxisSetup LeftAxis = InitialLeftAxis(TShownValues());
-    bool ShowSeries0 = true;
-    bool ShowSeries1 = true;
+    bool ShowOil = true;
+    bool ShowTemperature = true;
     bool LegendVisible = true;
     TLegendPosition LegendPosition = TLegendPosition::Right;
     int DepthPercent = 3;
@@ -31,9 +32,19 @@ struct TChartModel {
     bool Gradient = false;
 };
 
-// The series' colours: series 0 the palette's first colour, series 1 red.
-inline const QColor Series0Colour(40, 104, 176);
-inline const QColor Series1Colour(Qt::red);
+// The two series the chart draws.
+enum class TSeries { Oil, Temperature };
+bool IsShown(const TChartModel& Model, TSeries Series);
+std::vector<TSeries> ShownSeries(const TChartModel& Model); // the oil first
+QString SeriesTitle(const TChartModel& Model, TSeries Series);
+double SeriesValue(const TChartPoint& Point, TSeries Series);
+
+// The series' colours: the oil the palette's first colour, the temperature red. Their
+// greys would be nearly alike, so black and white has greys of its own, far apart.
+inline const QColor OilColour(40, 104, 176);
+inline const QColor TemperatureColour(Qt::red);
+inline const QColor OilGrey(64, 64, 64);
+inline const QColor TemperatureGrey(190, 190, 190);
 inline const QColor GridBandColour(233, 233, 233);
 inline const QColor AxisLineColour(64, 64, 64);
 inline const QColor MarkColour(230, 140, 20);
@@ -42,9 +53,13 @@ inline const QColor MarkColour(230, 140, 20);
 int DeeperView(int DepthPercent);    // +2 while at most 90
 int ShallowerView(int DepthPercent); // 1 from 10 down, else -2
 
-// The chart's size in the program's window, the size pictures default to.
-inline constexpr int DefaultChartWidth = 1041;
-inline constexpr int DefaultChartHeight = 357;
+// The chart's size in the program's window at its first size (1041 by 575, the outlook
+// beside the chart), the size pictures default to.
+inline constexpr int DefaultChartWidth = 791;
+inline constexpr int DefaultChartHeight = 382;
+// The smallest chart the layout is made for: the window's chart never shrinks below it.
+inline constexpr int MinimumChartWidth = 300;
+inline constexpr int MinimumChartHeight = 200;
 
 // Takes over a statistics pass: the range, the bars, the left axis for its view and the
 // footer lines.

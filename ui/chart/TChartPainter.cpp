@@ -4,24 +4,23 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace ChartStyle;
-
-namespace {
-
-struct TLegendEntry {
-    QString Text;
-    QColor Colour;
-};
-
-} // namespace
 
 QColor TChartPainter::Ink(const QColor& Colour) const {
     if (!FModel.Monochrome)
         return Colour;
     const int Grey = qGray(Colour.rgb());
     return QColor(Grey, Grey, Grey, Colour.alpha());
+}
+
+QColor TChartPainter::SeriesInk(TSeries Series) const {
+    if (FModel.Monochrome)
+        return Series == TSeries::Oil ? OilGrey : TemperatureGrey;
+    return Series == TSeries::Oil ? OilColour : TemperatureColour;
 }
 
 TChartGeometry TChartPainter::Paint(QPainter& P, const QRect& Bounds) const {
@@ -31,10 +30,7 @@ TChartGeometry TChartPainter::Paint(QPainter& P, const QRect& Bounds) const {
     PaintBackground(P, G);
     PaintWalls(P, G);
     if (FModel.HasRange) {
-        if (G.Thin)
-            PaintColumns(P, G);
-        else
-            PaintBars(P, G);
+        PaintSeries(P, G);
         PaintMarks(P, G);
     }
     PaintAxes(P, G);
@@ -42,6 +38,17 @@ TChartGeometry TChartPainter::Paint(QPainter& P, const QRect& Bounds) const {
     PaintTitleAndFooter(P, G);
     P.restore();
     return G;
+}
+
+void TChartPainter::PaintSeries(QPainter& P, const TChartGeometry& G) const {
+    if (!G.Thin) {
+        PaintBars(P, G);
+        return;
+    }
+    if (FModel.ShowOil)
+        PaintOilColumns(P, G);
+    if (FModel.ShowTemperature)
+        PaintTemperatureLine(P, G);
 }
 
 void TChartPainter::PaintBackground(QPainter& P, const TChartGeometry& G) const {
@@ -90,115 +97,196 @@ void TChartPainter::PaintWalls(QPainter& P, const TChartGeometry& G) const {
 }
 
 void TChartPainter::PaintBars(QPainter& P, const TChartGeometry& G) const {
-    const int Shown = VisibleSeries();
-    if (Shown == 0)
-        return;
     P.setRenderHint(QPainter::Antialiasing, false);
     P.setPen(Qt::NoPen);
     const double D = G.Depth;
-    const double Slot = G.Days.PixelsPerUnit();
-    const double Width = Slot * BarFill / Shown;
-    const QColor Colours[2] = {Ink(Series0Colour), Ink(Series1Colour)};
-    const QColor Tops[2] = {Colours[0].lighter(125), Colours[1].lighter(125)};
-    const QColor Sides[2] = {Colours[0].darker(140), Colours[1].darker(140)};
     P.setClipRect(QRectF(G.Front.left(), G.Front.top() - D, G.Front.width() + D, G.Front.height() + D + 1),
                   Qt::IntersectClip);
-    for (const TChartPoint& Point : FModel.Points) {
-        double X = G.Days.ToPixel(double(Point.Day)) - Slot * BarFill / 2;
-        for (int S = 0; S < 2; ++S) {
-            if (!(S == 0 ? FModel.ShowSeries0 : FModel.ShowSeries1))
-                continue;
-            const TLinearScale& Scale = S == 0 ? G.Left : G.Right;
-            const TValueAxis& Axis = S == 0 ? G.LeftAxis : G.RightAxis;
-            const double Y0 = Scale.ToPixel(BaseOf(Axis));
-            const double Y1 = Scale.ToPixel(Clamp(S == 0 ? Point.Value : Point.TempC, Axis));
-            const double Top = std::round(std::min(Y0, Y1));
-            const double Bottom = std::round(std::max(Y0, Y1));
-            const double Left = std::round(X);
-            const double Right = std::max(Left + 1, std::round(X + Width));
-            X += Width;
-            if (D > 0) {
-                P.setBrush(Sides[S]);
-                P.drawPolygon(QPolygonF({QPointF(Right, Top), QPointF(Right + D, Top - D),
-                                         QPointF(Right + D, Bottom - D), QPointF(Right, Bottom)}));
-                P.setBrush(Tops[S]);
-                P.drawPolygon(QPolygonF({QPointF(Left, Top), QPointF(Left + D, Top - D),
-                                         QPointF(Right + D, Top - D), QPointF(Right, Top)}));
-            }
-            P.fillRect(QRectF(Left, Top, Right - Left, Bottom - Top), Colours[S]);
+    // Day by day, so that each day's bars stand in front of the sides of the day before.
+    const std::vector<TSeries> Shown = ShownSeries(FModel);
+    for (const TChartPoint& Point : FModel.Points)
+        for (const TSeries S : Shown) {
+            const bool Oil = S == TSeries::Oil;
+            const TLinearScale& Scale = Oil ? G.Left : G.Right;
+            const TValueAxis& Axis = Oil ? G.LeftAxis : G.RightAxis;
+            const double Base = Scale.ToPixel(BaseOf(Axis));
+            const double Y = Scale.ToPixel(Clamp(SeriesValue(Point, S), Axis));
+            const TBarSpan Span = Oil ? G.OilBar(Point.Day) : G.TemperatureBar(Point.Day);
+            PaintBar(P,
+                     QRectF(QPointF(Span.Left, std::round(std::min(Base, Y))),
+                            QPointF(Span.Right, std::round(std::max(Base, Y)))),
+                     D, SeriesInk(S));
         }
-    }
     P.setClipRect(G.Bounds);
 }
 
-// Many days to a pixel: every bar is still drawn, as the union of the bars that share a
-// pixel column, which is exactly what drawing them one by one would leave.
-void TChartPainter::PaintColumns(QPainter& P, const TChartGeometry& G) const {
+// One bar: its front, and in depth its top and right side.
+void TChartPainter::PaintBar(QPainter& P, const QRectF& Front, double D, const QColor& Colour) {
+    if (D > 0) {
+        P.setBrush(Colour.darker(140));
+        P.drawPolygon(QPolygonF({Front.topRight(), Front.topRight() + QPointF(D, -D),
+                                 Front.bottomRight() + QPointF(D, -D), Front.bottomRight()}));
+        P.setBrush(Colour.lighter(125));
+        P.drawPolygon(QPolygonF({Front.topLeft(), Front.topLeft() + QPointF(D, -D),
+                                 Front.topRight() + QPointF(D, -D), Front.topRight()}));
+    }
+    P.fillRect(Front, Colour);
+}
+
+namespace {
+
+// The oil's bars of the days that share a pixel column of the plot.
+struct TOilColumn {
+    bool Used = false;
+    double Top = 0;
+    double Bottom = 0;
+};
+
+// The temperatures of the days that share a pixel column of the plot.
+struct TTemperatureColumn {
+    int Count = 0;
+    double Sum = 0;
+    qint64 FirstDay = 0;
+    qint64 LastDay = 0;
+};
+
+// Days further apart than this have no line between them: the readings stopped.
+constexpr qint64 LongestLineGap = 7;
+
+// The pixel columns, counted from the plot's left edge, that a day's slot covers.
+std::pair<int, int> ColumnsOf(const TChartGeometry& G, qint64 Day, int Columns) {
+    const int Left = static_cast<int>(G.Front.left());
+    const double Middle = static_cast<double>(Day);
+    const int C0 =
+        std::clamp(static_cast<int>(std::floor(G.Days.ToPixel(Middle - 0.5))) - Left, 0, Columns - 1);
+    const int C1 =
+        std::clamp(static_cast<int>(std::floor(G.Days.ToPixel(Middle + 0.5))) - Left, C0 + 1, Columns);
+    return {C0, C1};
+}
+
+int ColumnCount(const TChartGeometry& G) {
+    return std::max(1, static_cast<int>(G.Front.width()));
+}
+
+std::vector<TOilColumn> OilColumns(const TChartModel& M, const TChartGeometry& G) {
+    std::vector<TOilColumn> Columns(static_cast<size_t>(ColumnCount(G)));
+    const double Base = G.Left.ToPixel(BaseOf(G.LeftAxis));
+    for (const TChartPoint& Point : M.Points) {
+        const double Y = G.Left.ToPixel(Clamp(Point.Value, G.LeftAxis));
+        const auto [C0, C1] = ColumnsOf(G, Point.Day, ColumnCount(G));
+        for (int C = C0; C < C1; ++C) {
+            TOilColumn& Column = Columns[static_cast<size_t>(C)];
+            Column.Top = Column.Used ? std::min(Column.Top, Y) : std::min(Y, Base);
+            Column.Bottom = Column.Used ? std::max(Column.Bottom, Y) : std::max(Y, Base);
+            Column.Used = true;
+        }
+    }
+    return Columns;
+}
+
+std::vector<TTemperatureColumn> TemperatureColumns(const TChartModel& M, const TChartGeometry& G) {
+    std::vector<TTemperatureColumn> Columns(static_cast<size_t>(ColumnCount(G)));
+    for (const TChartPoint& Point : M.Points) {
+        const auto [C0, C1] = ColumnsOf(G, Point.Day, ColumnCount(G));
+        // A day wider than a column counts in its middle one.
+        TTemperatureColumn& Column = Columns[static_cast<size_t>((C0 + C1 - 1) / 2)];
+        if (Column.Count == 0)
+            Column.FirstDay = Point.Day;
+        Column.LastDay = Point.Day;
+        Column.Sum += Point.TempC;
+        ++Column.Count;
+    }
+    return Columns;
+}
+
+} // namespace
+
+// Many days to a pixel: every oil bar is still drawn, as the union of the bars that
+// share a pixel column, which is exactly what drawing them one by one would leave.
+void TChartPainter::PaintOilColumns(QPainter& P, const TChartGeometry& G) const {
     P.setRenderHint(QPainter::Antialiasing, false);
-    const int Left = int(G.Front.left());
-    const int Columns = std::max(1, int(G.Front.width()));
-    std::vector<double> Top(size_t(Columns), 0);
-    std::vector<double> Bottom(size_t(Columns), 0);
-    std::vector<char> Used(size_t(Columns), 0);
-    // Series 1 stands behind series 0, so both stay readable.
-    for (int S = 1; S >= 0; --S) {
-        if (!(S == 0 ? FModel.ShowSeries0 : FModel.ShowSeries1))
-            continue;
-        const TLinearScale& Scale = S == 0 ? G.Left : G.Right;
-        const TValueAxis& Axis = S == 0 ? G.LeftAxis : G.RightAxis;
-        const double Base = Scale.ToPixel(BaseOf(Axis));
-        std::fill(Used.begin(), Used.end(), 0);
-        for (const TChartPoint& Point : FModel.Points) {
-            const double Y = Scale.ToPixel(Clamp(S == 0 ? Point.Value : Point.TempC, Axis));
-            const int C0 =
-                std::clamp(int(std::floor(G.Days.ToPixel(double(Point.Day) - 0.5))) - Left, 0, Columns - 1);
-            const int C1 =
-                std::clamp(int(std::floor(G.Days.ToPixel(double(Point.Day) + 0.5))) - Left, C0 + 1, Columns);
-            for (int C = C0; C < C1; ++C) {
-                if (!Used[size_t(C)]) {
-                    Used[size_t(C)] = 1;
-                    Top[size_t(C)] = std::min(Y, Base);
-                    Bottom[size_t(C)] = std::max(Y, Base);
-                } else {
-                    Top[size_t(C)] = std::min(Top[size_t(C)], Y);
-                    Bottom[size_t(C)] = std::max(Bottom[size_t(C)], Y);
-                }
-            }
+    const int Left = static_cast<int>(G.Front.left());
+    const std::vector<TOilColumn> Columns = OilColumns(FModel, G);
+    const QColor Colour = SeriesInk(TSeries::Oil);
+    const auto Same = [](const TOilColumn& A, const TOilColumn& B) {
+        return B.Used && A.Top == B.Top && A.Bottom == B.Bottom;
+    };
+    // Runs of equal columns become one rectangle.
+    for (size_t C = 0; C < Columns.size();) {
+        size_t E = C + 1;
+        while (E < Columns.size() && Same(Columns[C], Columns[E]))
+            ++E;
+        if (Columns[C].Used) {
+            const double T = std::round(Columns[C].Top);
+            const double B = std::round(Columns[C].Bottom);
+            P.fillRect(
+                QRectF(Left + static_cast<double>(C), T, static_cast<double>(E - C), std::max(1.0, B - T)),
+                Colour);
         }
-        const double Shift = S == 1 && FModel.ShowSeries0 ? G.Depth : 0;
-        const QColor Colour = Ink(S == 0 ? Series0Colour : Series1Colour);
-        // Runs of equal columns become one rectangle.
-        for (int C = 0; C < Columns;) {
-            if (!Used[size_t(C)]) {
-                ++C;
-                continue;
-            }
-            int E = C + 1;
-            while (E < Columns && Used[size_t(E)] && Top[size_t(E)] == Top[size_t(C)] &&
-                   Bottom[size_t(E)] == Bottom[size_t(C)])
-                ++E;
-            const double T = std::round(Top[size_t(C)]);
-            const double B = std::round(Bottom[size_t(C)]);
-            P.fillRect(QRectF(Left + C + Shift, T - Shift, E - C, std::max(1.0, B - T)), Colour);
-            C = E;
-        }
+        C = E;
     }
 }
 
-// A small pointer at the top of the chart above each marked day (a delivery).
+// The temperature in front of thin oil columns: a line through each column's average, so
+// that it never hides the oil's shape.
+void TChartPainter::PaintTemperatureLine(QPainter& P, const TChartGeometry& G) const {
+    const double Left = G.Front.left() + 0.5;
+    const std::vector<TTemperatureColumn> Columns = TemperatureColumns(FModel, G);
+    P.save();
+    P.setClipRect(G.Front.adjusted(0, -1, 0, 1), Qt::IntersectClip);
+    P.setRenderHint(QPainter::Antialiasing, true);
+    P.setPen(QPen(SeriesInk(TSeries::Temperature), TemperatureLineWidth, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    QPolygonF Line;
+    qint64 LastDay = 0;
+    const auto Flush = [&] {
+        if (Line.size() == 1)
+            Line << Line.front() + QPointF(1, 0);
+        P.drawPolyline(Line);
+        Line.clear();
+    };
+    for (size_t C = 0; C < Columns.size(); ++C) {
+        const TTemperatureColumn& Column = Columns[C];
+        if (Column.Count == 0)
+            continue;
+        if (!Line.isEmpty() && Column.FirstDay - LastDay > LongestLineGap)
+            Flush();
+        const double Mean = Column.Sum / Column.Count;
+        Line << QPointF(Left + static_cast<double>(C), G.Right.ToPixel(Clamp(Mean, G.RightAxis)));
+        LastDay = Column.LastDay;
+    }
+    if (!Line.isEmpty())
+        Flush();
+    P.restore();
+}
+
+// A small pointer at the top of the chart above each marked day (a delivery). Pointers
+// that would overlap are drawn once: over years the deliveries would pile into a band.
 void TChartPainter::PaintMarks(QPainter& P, const TChartGeometry& G) const {
     P.save();
     P.setRenderHint(QPainter::Antialiasing, true);
     P.setPen(Qt::NoPen);
     P.setBrush(Ink(MarkColour));
     const double Top = G.Front.top() + 1;
-    for (const qint64 Day : FModel.MarkedDays) {
-        if (Day < FModel.Range.First || Day > FModel.Range.Last)
-            continue;
-        const double X = G.Days.ToPixel(double(Day));
-        P.drawPolygon(QPolygonF({QPointF(X - 6, Top), QPointF(X + 6, Top), QPointF(X, Top + 10)}));
-    }
+    for (const double X : MarkPositions(FModel, G))
+        P.drawPolygon(QPolygonF(
+            {QPointF(X - MarkHalfWidth, Top), QPointF(X + MarkHalfWidth, Top), QPointF(X, Top + 10)}));
     P.restore();
+}
+
+std::vector<double> MarkPositions(const TChartModel& Model, const TChartGeometry& G) {
+    std::vector<qint64> Days;
+    for (const qint64 Day : Model.MarkedDays)
+        if (Day >= Model.Range.First && Day <= Model.Range.Last)
+            Days.push_back(Day);
+    std::sort(Days.begin(), Days.end());
+    std::vector<double> Positions;
+    for (const qint64 Day : Days) {
+        const double X = G.Days.ToPixel(static_cast<double>(Day));
+        if (Positions.empty() || X - Positions.back() >= 2 * MarkHalfWidth + 2)
+            Positions.push_back(X);
+    }
+    return Positions;
 }
 
 void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
@@ -211,7 +299,7 @@ void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
     P.drawLine(QPointF(F.left(), F.top()), QPointF(F.left(), F.bottom()));
     P.drawLine(QPointF(F.left(), F.bottom()), QPointF(F.right(), F.bottom()));
     const double RightX = F.right() + D;
-    if (FModel.ShowSeries1)
+    if (FModel.ShowTemperature)
         P.drawLine(QPointF(RightX, F.top() - D), QPointF(RightX, F.bottom() - D));
     P.setRenderHint(QPainter::TextAntialiasing, true);
 
@@ -225,7 +313,7 @@ void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
                    Qt::AlignRight | Qt::AlignVCenter, Text);
     }
     double RightLabels = 0;
-    if (FModel.ShowSeries1) {
+    if (FModel.ShowTemperature) {
         for (const double V : G.RightAxis.Ticks()) {
             const double Y = std::round(G.Right.ToPixel(V)) - D;
             const QString Text = FormatValue(RightAxisFormat, V);
@@ -263,34 +351,36 @@ void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
     };
     P.setPen(Ink(Qt::black));
     Vertical(FModel.LeftAxis.Title, F.left() - LeftLabels - 8 - M.height() / 2, F.center().y(), -90);
-    if (FModel.ShowSeries1)
+    if (FModel.ShowTemperature)
         Vertical(RightAxisTitle, RightX + RightLabels + 10 + M.height() / 2, F.center().y() - D, 90);
 }
 
 void TChartPainter::PaintLegend(QPainter& P, const TChartGeometry& G) const {
     if (G.LegendBox.isEmpty())
         return;
-    std::vector<TLegendEntry> Entries;
-    if (FModel.ShowSeries0)
-        Entries.push_back({FModel.Series0Title, Series0Colour});
-    if (FModel.ShowSeries1)
-        Entries.push_back({FModel.Series1Title, Series1Colour});
-    const QFontMetricsF M(TextFont());
+    const QFontMetricsF M = TextMetrics();
     P.setFont(TextFont());
     P.setPen(Qt::NoPen);
     P.fillRect(G.LegendBox, Ink(InfoTipColour));
     const bool Row =
         FModel.LegendPosition == TLegendPosition::Top || FModel.LegendPosition == TLegendPosition::Bottom;
     QPointF At = G.LegendBox.topLeft() + QPointF(6, 4);
-    for (const TLegendEntry& E : Entries) {
-        const double H = M.height() + 4;
-        const QRectF Symbol(At.x(), At.y() + (H - 10) / 2, 12, 10);
-        P.fillRect(Symbol, Ink(E.Colour));
+    const double H = LegendEntryHeight();
+    for (const TSeries S : ShownSeries(FModel)) {
+        const QString Text = SeriesTitle(FModel, S);
+        const QRectF Symbol(At.x(), At.y() + (H - 10) / 2, LegendSymbolWidth, 10);
+        // The symbol is drawn as the series is: a line for the temperature over thin columns.
+        if (G.Thin && S == TSeries::Temperature)
+            P.fillRect(QRectF(Symbol.left(), std::round(Symbol.center().y() - TemperatureLineWidth / 2),
+                              Symbol.width(), TemperatureLineWidth),
+                       SeriesInk(S));
+        else
+            P.fillRect(Symbol, SeriesInk(S));
         P.setPen(Ink(Qt::black));
-        P.drawText(QRectF(Symbol.right() + 6, At.y(), M.horizontalAdvance(E.Text) + 2, H), Qt::AlignVCenter,
-                   E.Text);
+        P.drawText(QRectF(Symbol.right() + 6, At.y(), M.horizontalAdvance(Text) + 2, H), Qt::AlignVCenter,
+                   Text);
         if (Row)
-            At.rx() += 12 + 6 + M.horizontalAdvance(E.Text) + 14;
+            At.rx() += LegendRowAdvance(Text);
         else
             At.ry() += H;
     }

@@ -18,18 +18,25 @@ public:
 
 private:
     QColor Ink(const QColor& Colour) const;
+    QColor SeriesInk(TSeries Series) const;
     void PaintBackground(QPainter& P, const TChartGeometry& G) const;
     void PaintWalls(QPainter& P, const TChartGeometry& G) const;
     void PaintAxes(QPainter& P, const TChartGeometry& G) const;
+    void PaintSeries(QPainter& P, const TChartGeometry& G) const;
     void PaintBars(QPainter& P, const TChartGeometry& G) const;
-    void PaintColumns(QPainter& P, const TChartGeometry& G) const;
+    static void PaintBar(QPainter& P, const QRectF& Front, double D, const QColor& Colour);
+    void PaintOilColumns(QPainter& P, const TChartGeometry& G) const;
+    void PaintTemperatureLine(QPainter& P, const TChartGeometry& G) const;
     void PaintLegend(QPainter& P, const TChartGeometry& G) const;
     void PaintMarks(QPainter& P, const TChartGeometry& G) const;
     void PaintTitleAndFooter(QPainter& P, const TChartGeometry& G) const;
-    int VisibleSeries() const;
 
     const TChartModel& FModel;
 };
+
+// Where the pointers of the marked days stand along the date axis: one for days that
+// would overlap.
+std::vector<double> MarkPositions(const TChartModel& Model, const TChartGeometry& G);
 
 // The chart as a picture of the given size.
 QImage RenderChart(const TChartModel& Model, const QSize& Size);

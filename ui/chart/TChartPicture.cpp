@@ -6,7 +6,8 @@
 #include <QFileInfo>
 
 QString ChartPicturePath(const QString& Path, int FilterIndex) {
-    if (!QFileInfo(Path).suffix().isEmpty())
+    const QString Suffix = QFileInfo(Path).suffix().toLower();
+    if (Suffix == QStringLiteral("png") || Suffix == QStringLiteral("bmp"))
         return Path;
     return Path + (FilterIndex == 1 ? QStringLiteral(".png") : QStringLiteral(".bmp"));
 }

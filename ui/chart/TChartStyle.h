@@ -14,8 +14,12 @@
 namespace ChartStyle {
 
 inline constexpr int Margin = 6;
-inline constexpr double BarFill = 0.7; // of a day's slot; the rest is the gap between days
-inline constexpr double ThinBar = 2;   // pixels: thinner bars are drawn as adjacent columns
+inline constexpr double BarFill = 0.7;  // of a day's slot; the rest is the gap between days
+inline constexpr double OilShare = 0.6; // of the filled slot, when the temperature is shown too
+inline constexpr double ThinBar = 2;    // pixels: thinner oil bars are drawn as adjacent columns
+inline constexpr double LegendSymbolWidth = 12;
+inline constexpr double TemperatureLineWidth = 2;
+inline constexpr double MarkHalfWidth = 6;
 inline constexpr int WallThickness = 4;
 inline const QColor InfoTipColour(255, 255, 225);
 inline const QString RightAxisFormat = QStringLiteral("#,##0.###");
@@ -25,6 +29,19 @@ inline QFont TextFont() {
     QFont F;
     F.setPixelSize(11);
     return F;
+}
+
+inline QFontMetricsF TextMetrics() {
+    return QFontMetricsF(TextFont());
+}
+
+inline double LegendEntryHeight() {
+    return TextMetrics().height() + 4;
+}
+
+// How far an entry of a legend in a row reaches: symbol, gap, text and the gap after.
+inline double LegendRowAdvance(const QString& Text) {
+    return LegendSymbolWidth + 6 + TextMetrics().horizontalAdvance(Text) + 14;
 }
 
 inline QFont TitleFont() {

@@ -7,6 +7,7 @@
 #include "ui/chart/TChartWidget.h"
 #include "ui/pages/TStatusPanels.h"
 #include "ui/widgets/TWidgetHelpers.h"
+#include "ui/pages/TChartWidget.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -206,9 +207,9 @@ void TChartPage::dtStartDateChange() {
 
 void TChartPage::chkShowHeatingOilClick() {
     TChartModel& M = Chart1->EditModel();
-    M.ShowSeries0 = chkShowHeatingOil->isChecked();
-    M.ShowSeries1 = chkShowTemperature->isChecked();
-    M.LegendVisible = M.ShowSeries0 && M.ShowSeries1;
+    M.ShowOil = chkShowHeatingOil->isChecked();
+    M.ShowTemperature = chkShowTemperature->isChecked();
+    M.LegendVisible = M.ShowOil && M.ShowTemperature;
     lblLegendPos->setVisible(M.LegendVisible);
     cmbLegend->setVisible(M.LegendVisible);
 }
@@ -238,7 +239,8 @@ void TChartPage::SaveChartBtnClick() {
     TSaveFileRequest Request;
     Request.Title = QStringLiteral("Save Chart");
     Request.Filters = {BitmapFilter, PngFilter};
-    Request.DefaultExtension = QStringLiteral("bmp");
+    // No default extension: a dialog adds it whatever filter was chosen, and a PNG would
+    // be named ".bmp". The chosen filter's extension is added below instead.
     Request.FileName = QStringLiteral("chart");
     const auto Answer = AskSaveFileName(Request);
     if (!Answer) {

@@ -1,4 +1,4 @@
-#include "ui/chart/TChartWidget.h"
+#include "ui/pages/TChartWidget.h"
 
 #include "ui/chart/TChartPainter.h"
 
@@ -17,7 +17,7 @@ constexpr int DragThreshold = 4; // pixels: a shorter drag is a click
 TChartWidget::TChartWidget(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("Chart1"));
     setMouseTracking(true);
-    setMinimumSize(300, 200);
+    setMinimumSize(MinimumChartWidth, MinimumChartHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -44,7 +44,7 @@ QString TChartWidget::TipAt(const QPoint& Position) const {
                                         [](const TChartPoint& P, qint64 D) { return P.Day < D; });
     if (Found == FModel.Points.end() || Found->Day != Day)
         return QString();
-    return PointTipText(*Found, FModel.View, FModel.CurrencySymbol);
+    return PointTipText(*Found, FModel.View, FModel.CurrencySymbol, FModel.ValuePrice);
 }
 
 void TChartWidget::paintEvent(QPaintEvent*) {
