@@ -87,3 +87,9 @@ QString BrandNotWrittenMessage() {
                "The brand file could not be written:\r%1\r\rCheck that its folder may be written to.")
         .arg(QDir::toNativeSeparators(BrandFile().WritePath()));
 }
+
+QString WebsiteNotOpenedLine(const QString& Website) {
+    return QStringLiteral("The brand's web site \"%1\" was not opened: only http:// and https:// "
+                          "addresses are opened.")
+        .arg(Website.trimmed());
+}

@@ -50,3 +50,6 @@ void LoadBrand();
 bool SaveBrand(const TBrand& Brand);
 // The message shown when SaveBrand failed.
 QString BrandNotWrittenMessage();
+
+// The status line when the web site was not opened because it is not a web address.
+QString WebsiteNotOpenedLine(const QString& Website);

@@ -2,8 +2,10 @@
 
 #include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
+#include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
 #include "data/TBrand.h"
+#include "data/TExternalAddress.h"
 #include "data/TNewsOffline.h"
 
 #include <QBoxLayout>
@@ -123,7 +125,13 @@ void TBrandPage::lblNewsOfflineClick() {
 }
 
 void TBrandPage::actVisitWebsiteExecute() {
-    ShellOpen(BrandWebsite());
+    // A brand file from elsewhere must not be able to start a program or open a file.
+    const std::optional<QUrl> Website = WebAddressFromText(BrandWebsite());
+    if (!Website) {
+        AddStatusLine(WebsiteNotOpenedLine(BrandWebsite()));
+        return;
+    }
+    ShellOpen(ExternalAddressText(*Website));
 }
 
 bool TBrandPage::eventFilter(QObject* Watched, QEvent* Event) {
