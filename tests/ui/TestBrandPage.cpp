@@ -202,6 +202,39 @@ TEST_F(BrandPageTest, AWebSiteThatIsNotAWebAddressNeverReachesTheShell) {
     EXPECT_EQ(Opened, QStringList({"https://acme.example/our%20shop"}));
 }
 
+TEST_F(BrandPageTest, GenerateRefusesAnAddressThatIsNotAWebAddress) {
+    struct TCase {
+        const char* Box;
+        QString Typed;
+        const char* Named;
+    };
+    const QString Script = QUrl::fromLocalFile(ApplicationFolder() + "update.bat").toString();
+    for (const TCase& Case : {TCase{"edBrandWebsite", Script, "web site"},
+                              TCase{"edBrandWebsite", "ssh://root@acme.example", "web site"},
+                              TCase{"edBrandNews", "data:text/html,<b>news</b>", "news address"},
+                              TCase{"edBrandNews", "javascript:alert(1)", "news address"}}) {
+        Page->LoadCustomisations();
+        Messages.Messages.clear();
+        Find<QLineEdit>(Case.Box)->setText(Case.Typed);
+        Click("btnGenerateBrand");
+        ASSERT_EQ(Messages.Messages.size(), 1) << Case.Typed.toStdString();
+        EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
+        EXPECT_TRUE(Messages.Messages[0].Text.startsWith(
+            QStringLiteral("The %1 must be a web address beginning with http:// or https://")
+                .arg(Case.Named)))
+            << Messages.Messages[0].Text.toStdString();
+        EXPECT_TRUE(Messages.Messages[0].Text.contains(Case.Typed));
+        EXPECT_EQ(BrandFileText(), "(none)");
+        EXPECT_EQ(Edit(Case.Box), Case.Typed);
+    }
+    // "Default" always writes web addresses.
+    Messages.Messages.clear();
+    Click("btnBrandDefault");
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Text, "Done.");
+    EXPECT_EQ(BrandWebsite(), MakerWebsite);
+}
+
 TEST_F(BrandPageTest, RendersFinished) {
     Page->LoadCustomisations();
     Page->SetNewsOfflineCaption();

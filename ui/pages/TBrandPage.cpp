@@ -87,7 +87,11 @@ void TBrandPage::LoadCustomisations() {
 }
 
 bool TBrandPage::SaveCustomisations() {
-    return SaveBrand({edBrandWebsite->text(), edBrandCaption->text(), edBrandNews->text()});
+    return SaveBrand(TypedBrand());
+}
+
+TBrand TBrandPage::TypedBrand() const {
+    return {edBrandWebsite->text(), edBrandCaption->text(), edBrandNews->text()};
 }
 
 void TBrandPage::DisplayBrand() {
@@ -103,6 +107,11 @@ void TBrandPage::SetNewsOfflineCaption() {
 }
 
 void TBrandPage::btnGenerateBrandClick() {
+    // A brand file is handed to other users: it may only name web addresses.
+    if (const std::optional<QString> Refusal = BrandRefusal(TypedBrand())) {
+        ShowMessageBox(TMessageKind::Error, *Refusal);
+        return;
+    }
     // A file that was not written is not read back: the boxes keep what was typed.
     if (!SaveCustomisations()) {
         ShowMessageBox(TMessageKind::Error, BrandNotWrittenMessage());
