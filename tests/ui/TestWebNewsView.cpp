@@ -273,4 +273,19 @@ TEST_F(WebNewsTest, ALinkForANewWindowOpensInTheUsersBrowser) {
     EXPECT_EQ(View->url(), QUrl(Server.Address("/zelmo/")));
 }
 
+TEST_F(WebNewsTest, ANewsAddressThatIsNotAWebPageShowsTheOfflinePage) {
+    WriteFile("newsv1.htm", OfflineFile);
+    WriteFile("news.html", "<html><body><h1>Local file news</h1></body></html>");
+    for (const QString& News : {QStringLiteral("javascript:document.write('Script news')"),
+                                QStringLiteral("data:text/html,<h1>Data news</h1>"),
+                                QUrl::fromLocalFile(Folder.filePath("news.html")).toString()}) {
+        NewPage();
+        Page->OpenNews(News);
+        ASSERT_TRUE(WaitForLoads(1)) << News.toStdString();
+        Settle();
+        EXPECT_EQ(View->HtmlShown, 1) << News.toStdString();
+        EXPECT_TRUE(BodyText().contains("HelloWorld")) << News.toStdString();
+    }
+}
+
 } // namespace
