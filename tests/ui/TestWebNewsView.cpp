@@ -395,6 +395,33 @@ TEST_F(WebNewsLinkTest, ANewWindowTheUserAsksForOpensOnlyForAWebAddress) {
     EXPECT_TRUE(Desktop.Opened.isEmpty()) << Desktop.Opened.join(' ').toStdString();
 }
 
+TEST_F(WebNewsTest, ScriptDialogsAreLoggedAndAnsweredAtOnce) {
+    // Were a dialog to open, it is closed here so that the test ends.
+    int Dialogs = 0;
+    QTimer Closer;
+    QObject::connect(&Closer, &QTimer::timeout, [&] {
+        if (QWidget* Modal = QApplication::activeModalWidget()) {
+            ++Dialogs;
+            Modal->close();
+        }
+    });
+    Closer.start(100);
+    Server.Pages["/zelmo/"] =
+        "<html><body><script>alert('Hello'); var c = confirm('Sure?');"
+        "var p = prompt('Name?', 'x'); document.title = c + ' ' + p;</script></body></html>";
+    Page->OpenNews(Server.Address("/zelmo/"));
+    ASSERT_TRUE(WaitForLoads(1));
+    Settle();
+    EXPECT_EQ(Dialogs, 0);
+    EXPECT_EQ(Run("document.title").toString(), "false null");
+    const QStringList Lines = DebugLog().Lines();
+    ASSERT_EQ(Lines.size(), 3) << Lines.join('\n').toStdString();
+    EXPECT_TRUE(Lines[0].endsWith("showed an alert: Hello"));
+    EXPECT_TRUE(Lines[1].endsWith("asked to confirm: Sure?"));
+    EXPECT_TRUE(Lines[2].endsWith("asked for a text: Name?"));
+    EXPECT_EQ(View->HtmlShown, 0);
+}
+
 TEST_F(WebNewsTest, ANewsAddressThatIsNotAWebPageShowsTheOfflinePage) {
     WriteFile("newsv1.htm", OfflineFile);
     WriteFile("news.html", "<html><body><h1>Local file news</h1></body></html>");

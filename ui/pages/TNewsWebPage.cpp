@@ -79,3 +79,22 @@ void TNewsWebPage::OpenOutside(const QUrl& Url, bool ByTheUser) {
     QMetaObject::invokeMethod(
         this, [Address] { ShellOpen(Address); }, Qt::QueuedConnection);
 }
+
+void TNewsWebPage::javaScriptAlert(const QUrl& Origin, const QString& Message) {
+    AddDebug(QStringLiteral("The news page %1 showed an alert: %2").arg(Shown(Origin), Message));
+}
+
+bool TNewsWebPage::javaScriptConfirm(const QUrl& Origin, const QString& Message) {
+    AddDebug(QStringLiteral("The news page %1 asked to confirm: %2").arg(Shown(Origin), Message));
+    return false;
+}
+
+bool TNewsWebPage::javaScriptPrompt(const QUrl& Origin, const QString& Message, const QString&, QString*) {
+    AddDebug(QStringLiteral("The news page %1 asked for a text: %2").arg(Shown(Origin), Message));
+    return false;
+}
+
+QStringList TNewsWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) {
+    AddDebug(QStringLiteral("The news page asked for a file; none was given."));
+    return {};
+}

@@ -10,7 +10,8 @@ class QWebEngineNewWindowRequest;
 // asks to open beyond that (a link, a new window, a script's window.open) never opens
 // in the program; it goes to the user's browser or mail program, and only when it is a
 // web or mail address asked for by the user's click. Everything else is refused and
-// written to the debug log.
+// written to the debug log. Script dialogs are logged and answered at once, so that no
+// page can hold the window.
 class TNewsWebPage : public QWebEnginePage {
 public:
     explicit TNewsWebPage(QObject* Parent = nullptr);
@@ -25,6 +26,12 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& Url, NavigationType Type, bool IsMainFrame) override;
+    void javaScriptAlert(const QUrl& Origin, const QString& Message) override;
+    bool javaScriptConfirm(const QUrl& Origin, const QString& Message) override;
+    bool javaScriptPrompt(const QUrl& Origin, const QString& Message, const QString& DefaultValue,
+                          QString* Result) override;
+    QStringList chooseFiles(FileSelectionMode Mode, const QStringList& OldFiles,
+                            const QStringList& AcceptedMimeTypes) override;
 
 private:
     enum class TExpected { Nothing, WebPage, Html };
