@@ -131,10 +131,10 @@ protected:
         return Run(QStringLiteral("document.body ? document.body.innerText : ''")).toString();
     }
     void Shoot(const char* Name) {
-        const QString Folder = qEnvironmentVariable("TOLVIK_SCREENSHOTS");
-        if (!Folder.isEmpty()) {
+        const QString ShotFolder = qEnvironmentVariable("TOLVIK_SCREENSHOTS");
+        if (!ShotFolder.isEmpty()) {
             QTest::qWait(300);
-            EXPECT_TRUE(Page->grab().save(Folder + "/" + QString::fromLatin1(Name)));
+            EXPECT_TRUE(Page->grab().save(ShotFolder + "/" + QString::fromLatin1(Name)));
         }
     }
 
