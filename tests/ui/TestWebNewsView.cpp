@@ -395,7 +395,7 @@ TEST_F(WebNewsLinkTest, ANewWindowTheUserAsksForOpensOnlyForAWebAddress) {
     EXPECT_TRUE(Desktop.Opened.isEmpty()) << Desktop.Opened.join(' ').toStdString();
 }
 
-TEST_F(WebNewsTest, ScriptDialogsAreLoggedAndAnsweredAtOnce) {
+TEST_F(WebNewsTest, ScriptDialogsAndFileRequestsAreLoggedAndAnsweredAtOnce) {
     // Were a dialog to open, it is closed here so that the test ends.
     int Dialogs = 0;
     QTimer Closer;
@@ -420,6 +420,17 @@ TEST_F(WebNewsTest, ScriptDialogsAreLoggedAndAnsweredAtOnce) {
     EXPECT_TRUE(Lines[1].endsWith("asked to confirm: Sure?"));
     EXPECT_TRUE(Lines[2].endsWith("asked for a text: Name?"));
     EXPECT_EQ(View->HtmlShown, 0);
+
+    // A file field the user clicks gets no file and opens no dialog either.
+    Run("document.body.insertAdjacentHTML('beforeend', '<input type=file style=\"position:fixed;left:0;"
+        "top:0;width:100%;height:100%\">'); 1");
+    QWidget* Target = View->focusProxy() ? View->focusProxy() : View;
+    QTest::mouseClick(Target, Qt::LeftButton, {}, QPoint(50, 50));
+    for (int Round = 0; Round < 40 && DebugLog().Lines().size() < 4; ++Round)
+        QTest::qWait(50);
+    EXPECT_EQ(Dialogs, 0);
+    ASSERT_EQ(DebugLog().Lines().size(), 4);
+    EXPECT_EQ(DebugLog().Lines()[3], "The news page asked for a file; none was given.");
 }
 
 TEST_F(WebNewsTest, ANewsAddressThatIsNotAWebPageShowsTheOfflinePage) {
