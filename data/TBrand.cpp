@@ -4,6 +4,7 @@
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "data/TCompressedLines.h"
+#include "data/TExternalAddress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,4 +87,23 @@ QString BrandNotWrittenMessage() {
     return QStringLiteral(
                "The brand file could not be written:\r%1\r\rCheck that its folder may be written to.")
         .arg(QDir::toNativeSeparators(BrandFile().WritePath()));
+}
+
+std::optional<QString> BrandRefusal(const TBrand& Brand) {
+    const auto Refusal = [](const QString& What, const QString& Text) {
+        return QStringLiteral("The %1 must be a web address beginning with http:// or https://, such as "
+                              "%2.\r\r\"%3\" is not one. The brand file was not written.")
+            .arg(What, MakerWebsite, Text.trimmed());
+    };
+    if (!WebAddressFromText(Brand.Website))
+        return Refusal(QStringLiteral("web site"), Brand.Website);
+    if (!WebAddressFromText(Brand.News))
+        return Refusal(QStringLiteral("news address"), Brand.News);
+    return std::nullopt;
+}
+
+QString WebsiteNotOpenedLine(const QString& Website) {
+    return QStringLiteral("The brand's web site \"%1\" was not opened: only http:// and https:// "
+                          "addresses are opened.")
+        .arg(Website.trimmed());
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The three texts that let a copy of the program carry another brand: the window title,
 // the web site the banner opens and the news page's address. They come from brand.dat
@@ -50,3 +51,9 @@ void LoadBrand();
 bool SaveBrand(const TBrand& Brand);
 // The message shown when SaveBrand failed.
 QString BrandNotWrittenMessage();
+
+// Why the brand page will not write Brand: its web site or news address is not an http:
+// or https: address, which is all the program ever opens. Nothing when it may be written.
+std::optional<QString> BrandRefusal(const TBrand& Brand);
+// The status line when the web site was not opened because it is not a web address.
+QString WebsiteNotOpenedLine(const QString& Website);

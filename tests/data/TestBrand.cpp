@@ -115,4 +115,27 @@ TEST_F(BrandTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
     EXPECT_EQ(BrandCaption(), "old");
 }
 
+TEST(BrandRefusal, OnlyWebAddressesMayBeWrittenAndTheDefaultsAlwaysMay) {
+    EXPECT_FALSE(BrandRefusal(DefaultBrand()));
+    EXPECT_FALSE(BrandRefusal(GeneratedDefaultBrand()));
+    EXPECT_FALSE(BrandRefusal({" http://acme.example ", "", "https://acme.example/news/"}));
+    struct TCase {
+        TBrand Brand;
+        const char* Start;
+    };
+    const TCase Cases[] = {
+        {{"C:\\Acme\\setup.exe", "Acme", "https://acme.example/"}, "The web site must be"},
+        {{"file:///tmp/run.sh", "Acme", "https://acme.example/"}, "The web site must be"},
+        {{"", "Acme", "https://acme.example/"}, "The web site must be"},
+        {{"https://acme.example", "Acme", "ms-settings:"}, "The news address must be"},
+        {{"https://acme.example", "Acme", "acme.example/news"}, "The news address must be"},
+    };
+    for (const TCase& Case : Cases) {
+        const std::optional<QString> Refusal = BrandRefusal(Case.Brand);
+        ASSERT_TRUE(Refusal) << Case.Brand.Website.toStdString() << " " << Case.Brand.News.toStdString();
+        EXPECT_TRUE(Refusal->startsWith(QString::fromLatin1(Case.Start))) << Refusal->toStdString();
+        EXPECT_TRUE(Refusal->endsWith("The brand file was not written.")) << Refusal->toStdString();
+    }
+}
+
 } // namespace

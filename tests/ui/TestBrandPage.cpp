@@ -1,4 +1,5 @@
 #include "app/TFilePlaces.h"
+#include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
 #include "data/TBrand.h"
 #include "data/TCompressedLines.h"
@@ -173,6 +174,65 @@ TEST_F(BrandPageTest, TheLinkAndTheWebSiteOpenThroughTheShell) {
     ASSERT_EQ(Messages.Messages.size(), 1);
     EXPECT_TRUE(Messages.Messages[0].Text.startsWith(
         "The file could not be found.\r\rFile: " + ApplicationFolder() + "newsv1.htm"));
+}
+
+TEST_F(BrandPageTest, AWebSiteThatIsNotAWebAddressNeverReachesTheShell) {
+    QStringList Opened;
+    const TShellExecutorOverride Shell([&](const QString& FileName, const QString&) {
+        Opened << FileName;
+        return 42;
+    });
+    const QString Script = ApplicationFolder() + "update.bat";
+    for (const QString& Website :
+         {Script, QUrl::fromLocalFile(Script).toString(), QDir::toNativeSeparators(Script),
+          QStringLiteral("C:\\Windows\\System32\\calc.exe"), QStringLiteral("sftp://acme.example/run.sh"),
+          QStringLiteral("javascript:alert(1)"), QStringLiteral("acme.example"), QString()}) {
+        TCleanLogs::Clear();
+        SetBrand({Website, "Acme", "https://acme.example/news"});
+        Page->actVisitWebsiteExecute();
+        EXPECT_TRUE(Opened.isEmpty()) << Website.toStdString();
+        ASSERT_EQ(StatusLog().Lines().size(), 1) << Website.toStdString();
+        EXPECT_TRUE(StatusLog().Lines()[0].contains("\"" + Website + "\" was not opened"))
+            << StatusLog().Lines()[0].toStdString();
+    }
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+
+    SetBrand({" https://acme.example/our shop ", "Acme", "https://acme.example/news"});
+    Page->actVisitWebsiteExecute();
+    EXPECT_EQ(Opened, QStringList({"https://acme.example/our%20shop"}));
+}
+
+TEST_F(BrandPageTest, GenerateRefusesAnAddressThatIsNotAWebAddress) {
+    struct TCase {
+        const char* Box;
+        QString Typed;
+        const char* Named;
+    };
+    const QString Script = QUrl::fromLocalFile(ApplicationFolder() + "update.bat").toString();
+    for (const TCase& Case : {TCase{"edBrandWebsite", Script, "web site"},
+                              TCase{"edBrandWebsite", "ssh://root@acme.example", "web site"},
+                              TCase{"edBrandNews", "data:text/html,<b>news</b>", "news address"},
+                              TCase{"edBrandNews", "javascript:alert(1)", "news address"}}) {
+        Page->LoadCustomisations();
+        Messages.Messages.clear();
+        Find<QLineEdit>(Case.Box)->setText(Case.Typed);
+        Click("btnGenerateBrand");
+        ASSERT_EQ(Messages.Messages.size(), 1) << Case.Typed.toStdString();
+        EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
+        EXPECT_TRUE(Messages.Messages[0].Text.startsWith(
+            QStringLiteral("The %1 must be a web address beginning with http:// or https://")
+                .arg(Case.Named)))
+            << Messages.Messages[0].Text.toStdString();
+        EXPECT_TRUE(Messages.Messages[0].Text.contains(Case.Typed));
+        EXPECT_EQ(BrandFileText(), "(none)");
+        EXPECT_EQ(Edit(Case.Box), Case.Typed);
+    }
+    // "Default" always writes web addresses.
+    Messages.Messages.clear();
+    Click("btnBrandDefault");
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Text, "Done.");
+    EXPECT_EQ(BrandWebsite(), MakerWebsite);
 }
 
 TEST_F(BrandPageTest, RendersFinished) {

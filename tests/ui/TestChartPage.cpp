@@ -1,9 +1,8 @@
 #include "data/TMapReadings.h"
 #include "support/TTestSupport.h"
-#include "ui/chart/TChartWidget.h"
 #include "ui/pages/TChartPage.h"
-#include "ui/pages/TStatusPanels.h"
 #include "ui/pages/TChartWidget.h"
+#include "ui/pages/TStatusPanels.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,11 +1,10 @@
 #include "TUiTestSupport.h"
 
 #include "data/TBrand.h"
-#include "ui/chart/TChartWidget.h"
-#include "ui/widgets/TImageButton.h"
 #include "ui/pages/TChartPage.h"
 #include "ui/pages/TChartWidget.h"
 #include "ui/pages/TNewsPage.h"
+#include "ui/widgets/TImageButton.h"
 
 #include <QAction>
 #include <QApplication>

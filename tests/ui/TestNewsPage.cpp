@@ -1,4 +1,5 @@
 #include "app/TFilePlaces.h"
+#include "app/TProgramLogs.h"
 #include "support/TFakeNewsView.h"
 #include "support/TTestSupport.h"
 #include "ui/pages/TNewsPage.h"
@@ -105,6 +106,27 @@ TEST_F(NewsPageTest, AnAddressTheBrowserCannotOpenCountsAsOffline) {
     EXPECT_TRUE(View->Navigated.isEmpty());
     ASSERT_EQ(View->Shown.size(), 1);
     EXPECT_EQ(View->Shown[0].Html, OfflineHtml);
+}
+
+TEST_F(NewsPageTest, ANewsAddressThatIsNotAWebAddressIsNeverOpened) {
+    const QString Script = ApplicationFolder() + "news.hta";
+    for (const QString& News :
+         {QStringLiteral("javascript:alert(document.cookie)"),
+          QStringLiteral("data:text/html,<h1>Fake news</h1>"), QUrl::fromLocalFile(Script).toString(), Script,
+          QStringLiteral("C:\\Zelmo\\news.hta"), QStringLiteral("ftp://acme.example/news/"),
+          QStringLiteral("sftp://acme.example/news/"), QStringLiteral("acme.example/zelmo/"),
+          QStringLiteral("about:blank")}) {
+        NewPage();
+        WriteOfflinePage();
+        TCleanLogs::Clear();
+        Page->OpenNews(News);
+        EXPECT_TRUE(View->Navigated.isEmpty()) << News.toStdString();
+        ASSERT_EQ(View->Shown.size(), 1) << News.toStdString();
+        EXPECT_EQ(View->Shown[0].Html, OfflineHtml);
+        ASSERT_EQ(DebugLog().Lines().size(), 1) << News.toStdString();
+        EXPECT_TRUE(DebugLog().Lines()[0].contains("\"" + News + "\" is not an http:// or https:// address"))
+            << DebugLog().Lines()[0].toStdString();
+    }
 }
 
 } // namespace

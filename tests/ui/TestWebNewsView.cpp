@@ -1,10 +1,12 @@
 #include "app/TFilePlaces.h"
+#include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
 #include "support/TTestSupport.h"
 #include "ui/pages/TNewsPage.h"
 #include "ui/webnews/TWebNewsView.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
@@ -129,10 +131,10 @@ protected:
         return Run(QStringLiteral("document.body ? document.body.innerText : ''")).toString();
     }
     void Shoot(const char* Name) {
-        const QString Folder = qEnvironmentVariable("TOLVIK_SCREENSHOTS");
-        if (!Folder.isEmpty()) {
+        const QString ShotFolder = qEnvironmentVariable("TOLVIK_SCREENSHOTS");
+        if (!ShotFolder.isEmpty()) {
             QTest::qWait(300);
-            EXPECT_TRUE(Page->grab().save(Folder + "/" + QString::fromLatin1(Name)));
+            EXPECT_TRUE(Page->grab().save(ShotFolder + "/" + QString::fromLatin1(Name)));
         }
     }
 
@@ -273,4 +275,179 @@ TEST_F(WebNewsTest, ALinkForANewWindowOpensInTheUsersBrowser) {
     EXPECT_EQ(View->url(), QUrl(Server.Address("/zelmo/")));
 }
 
+// Takes the desktop's handlers of the schemes a page might name while it lives, so that
+// an address handed to the desktop past the shell launcher is seen too.
+class TDesktopOpenings : public QObject {
+    Q_OBJECT
+public:
+    TDesktopOpenings() {
+        for (const QString& Scheme : Schemes)
+            QDesktopServices::setUrlHandler(Scheme, this, "Open");
+    }
+    ~TDesktopOpenings() override {
+        for (const QString& Scheme : Schemes)
+            QDesktopServices::unsetUrlHandler(Scheme);
+    }
+    QStringList Opened;
+public slots:
+    void Open(const QUrl& Address) { Opened << Address.toString(); }
+
+private:
+    const QStringList Schemes = {"http", "https", "mailto", "file", "sftp", "ssh", "zelmo-update"};
+};
+
+// The page's links, one a full-width band 60 pixels high, the first at the top.
+class WebNewsLinkTest : public WebNewsTest {
+protected:
+    WebNewsLinkTest() {
+        Shell = std::make_unique<TShellExecutorOverride>([this](const QString& FileName, const QString&) {
+            Opened << FileName;
+            return 42;
+        });
+    }
+    void ServeNews(const QList<QByteArray>& Links, const QByteArray& Script = QByteArray()) {
+        QByteArray Body =
+            "<html><head><style>body{margin:0} a{display:block;height:60px}</style></head><body>";
+        for (qsizetype I = 0; I < Links.size(); ++I)
+            Body += "<a id=\"l" + QByteArray::number(I) + "\" href=\"" + Links[I] + "\">Link</a>";
+        Body += "<script>" + Script + "</script></body></html>";
+        Server.Pages["/zelmo/"] = Body;
+        Page->OpenNews(Server.Address("/zelmo/"));
+        ASSERT_TRUE(WaitForLoads(1));
+        Settle();
+    }
+    // The user clicks the link in band Index.
+    void ClickLink(int Index) {
+        QWidget* Target = View->focusProxy() ? View->focusProxy() : View;
+        QTest::mouseClick(Target, Qt::LeftButton, {}, QPoint(50, 30 + 60 * Index));
+    }
+    // Waits until the shell was handed Count addresses, or a while when none is due.
+    void WaitForOpened(qsizetype Count) {
+        for (int Round = 0; Round < 40 && Opened.size() < Count; ++Round)
+            QTest::qWait(50);
+        QTest::qWait(Count == 0 ? 800 : 200);
+    }
+    bool DebugLogNames(const QString& Text) const {
+        for (const QString& Line : DebugLog().Lines())
+            if (Line.contains(Text))
+                return true;
+        return false;
+    }
+    QStringList Opened;
+    std::unique_ptr<TShellExecutorOverride> Shell;
+    TDesktopOpenings Desktop;
+};
+
+TEST_F(WebNewsLinkTest, OnlyWebAndMailLinksTheUserClicksLeaveAndTheNewsStays) {
+    const QString Story = Server.Address("/story/");
+    const QString Script = QUrl::fromLocalFile(ApplicationFolder() + "run.sh").toString();
+    ServeNews({Script.toLatin1(), "ssh://root@acme.example", "sftp://acme.example/run.sh", "zelmo-update:run",
+               Story.toLatin1(), "mailto:news@acme.example"});
+    for (int Index = 0; Index < 4; ++Index) {
+        ClickLink(Index);
+        WaitForOpened(0);
+    }
+    EXPECT_TRUE(Opened.isEmpty()) << Opened.join(' ').toStdString();
+    EXPECT_TRUE(Desktop.Opened.isEmpty()) << Desktop.Opened.join(' ').toStdString();
+    for (const char* Refused : {"ssh://root@acme.example", "sftp://acme.example/run.sh", "zelmo-update:run"})
+        EXPECT_TRUE(DebugLogNames(QString::fromLatin1(Refused))) << Refused;
+
+    // An ordinary link opens in the user's browser, and the news page stays where it is.
+    ClickLink(4);
+    WaitForOpened(1);
+    ClickLink(5);
+    WaitForOpened(2);
+    EXPECT_EQ(Opened, QStringList({Story, "mailto:news@acme.example"}));
+    EXPECT_TRUE(Desktop.Opened.isEmpty()) << Desktop.Opened.join(' ').toStdString();
+    EXPECT_EQ(View->url(), QUrl(Server.Address("/zelmo/")));
+    EXPECT_EQ(View->HtmlShown, 0);
+}
+
+TEST_F(WebNewsLinkTest, APageOpensNothingOnItsOwn) {
+    // On loading it asks for windows, and later clicks a link of its own: no user's
+    // click is behind any of it, so even a web address stays closed.
+    const QString Popup = Server.Address("/popup/");
+    ServeNews({Server.Address("/story/").toLatin1()},
+              "window.open('sftp://acme.example/run.sh'); window.open('" + Popup.toLatin1() +
+                  "'); window.open('file:///bin/sh');");
+    EXPECT_EQ(Run("document.getElementById('l0').click(); 1").toInt(), 1);
+    Run("location.href = 'ssh://root@acme.example'; 1");
+    WaitForOpened(0);
+    EXPECT_TRUE(Opened.isEmpty()) << Opened.join(' ').toStdString();
+    EXPECT_TRUE(Desktop.Opened.isEmpty()) << Desktop.Opened.join(' ').toStdString();
+    for (const QString& Refused : {QStringLiteral("sftp://acme.example/run.sh"), Popup,
+                                   Server.Address("/story/"), QStringLiteral("ssh://root@acme.example")})
+        EXPECT_TRUE(DebugLogNames("\"" + Refused + "\" without a click")) << Refused.toStdString();
+    EXPECT_EQ(View->url(), QUrl(Server.Address("/zelmo/")));
+    EXPECT_EQ(View->HtmlShown, 0);
+}
+
+TEST_F(WebNewsLinkTest, ANewWindowTheUserAsksForOpensOnlyForAWebAddress) {
+    ServeNews({"javascript:window.open('sftp://acme.example/run.sh')",
+               "javascript:window.open('" + Server.Address("/story/").toLatin1() + "')"});
+    ClickLink(0);
+    WaitForOpened(0);
+    EXPECT_TRUE(Opened.isEmpty()) << Opened.join(' ').toStdString();
+    EXPECT_TRUE(DebugLogNames("\"sftp://acme.example/run.sh\", which is not a web or mail address"));
+    ClickLink(1);
+    WaitForOpened(1);
+    EXPECT_EQ(Opened, QStringList({Server.Address("/story/")}));
+    EXPECT_TRUE(Desktop.Opened.isEmpty()) << Desktop.Opened.join(' ').toStdString();
+}
+
+TEST_F(WebNewsTest, ScriptDialogsAndFileRequestsAreLoggedAndAnsweredAtOnce) {
+    // Were a dialog to open, it is closed here so that the test ends.
+    int Dialogs = 0;
+    QTimer Closer;
+    QObject::connect(&Closer, &QTimer::timeout, [&] {
+        if (QWidget* Modal = QApplication::activeModalWidget()) {
+            ++Dialogs;
+            Modal->close();
+        }
+    });
+    Closer.start(100);
+    Server.Pages["/zelmo/"] =
+        "<html><body><script>alert('Hello'); var c = confirm('Sure?');"
+        "var p = prompt('Name?', 'x'); document.title = c + ' ' + p;</script></body></html>";
+    Page->OpenNews(Server.Address("/zelmo/"));
+    ASSERT_TRUE(WaitForLoads(1));
+    Settle();
+    EXPECT_EQ(Dialogs, 0);
+    EXPECT_EQ(Run("document.title").toString(), "false null");
+    const QStringList Lines = DebugLog().Lines();
+    ASSERT_EQ(Lines.size(), 3) << Lines.join('\n').toStdString();
+    EXPECT_TRUE(Lines[0].endsWith("showed an alert: Hello"));
+    EXPECT_TRUE(Lines[1].endsWith("asked to confirm: Sure?"));
+    EXPECT_TRUE(Lines[2].endsWith("asked for a text: Name?"));
+    EXPECT_EQ(View->HtmlShown, 0);
+
+    // A file field the user clicks gets no file and opens no dialog either.
+    Run("document.body.insertAdjacentHTML('beforeend', '<input type=file style=\"position:fixed;left:0;"
+        "top:0;width:100%;height:100%\">'); 1");
+    QWidget* Target = View->focusProxy() ? View->focusProxy() : View;
+    QTest::mouseClick(Target, Qt::LeftButton, {}, QPoint(50, 50));
+    for (int Round = 0; Round < 40 && DebugLog().Lines().size() < 4; ++Round)
+        QTest::qWait(50);
+    EXPECT_EQ(Dialogs, 0);
+    ASSERT_EQ(DebugLog().Lines().size(), 4);
+    EXPECT_EQ(DebugLog().Lines()[3], "The news page asked for a file; none was given.");
+}
+
+TEST_F(WebNewsTest, ANewsAddressThatIsNotAWebPageShowsTheOfflinePage) {
+    WriteFile("newsv1.htm", OfflineFile);
+    WriteFile("news.html", "<html><body><h1>Local file news</h1></body></html>");
+    for (const QString& News : {QStringLiteral("javascript:document.write('Script news')"),
+                                QStringLiteral("data:text/html,<h1>Data news</h1>"),
+                                QUrl::fromLocalFile(Folder.filePath("news.html")).toString()}) {
+        NewPage();
+        Page->OpenNews(News);
+        ASSERT_TRUE(WaitForLoads(1)) << News.toStdString();
+        Settle();
+        EXPECT_EQ(View->HtmlShown, 1) << News.toStdString();
+        EXPECT_TRUE(BodyText().contains("HelloWorld")) << News.toStdString();
+    }
+}
+
 } // namespace
+
+#include "TestWebNewsView.moc"

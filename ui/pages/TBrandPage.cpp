@@ -2,8 +2,10 @@
 
 #include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
+#include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
 #include "data/TBrand.h"
+#include "data/TExternalAddress.h"
 #include "data/TNewsOffline.h"
 #include "ui/widgets/TWidgetHelpers.h"
 
@@ -77,7 +79,11 @@ void TBrandPage::LoadCustomisations() {
 }
 
 bool TBrandPage::SaveCustomisations() {
-    return SaveBrand({edBrandWebsite->text(), edBrandCaption->text(), edBrandNews->text()});
+    return SaveBrand(TypedBrand());
+}
+
+TBrand TBrandPage::TypedBrand() const {
+    return {edBrandWebsite->text(), edBrandCaption->text(), edBrandNews->text()};
 }
 
 void TBrandPage::DisplayBrand() {
@@ -93,6 +99,11 @@ void TBrandPage::SetNewsOfflineCaption() {
 }
 
 void TBrandPage::btnGenerateBrandClick() {
+    // A brand file is handed to other users: it may only name web addresses.
+    if (const std::optional<QString> Refusal = BrandRefusal(TypedBrand())) {
+        ShowMessageBox(TMessageKind::Error, *Refusal);
+        return;
+    }
     // A file that was not written is not read back: the boxes keep what was typed.
     if (!SaveCustomisations()) {
         ShowMessageBox(TMessageKind::Error, BrandNotWrittenMessage());
@@ -115,7 +126,13 @@ void TBrandPage::lblNewsOfflineClick() {
 }
 
 void TBrandPage::actVisitWebsiteExecute() {
-    ShellOpen(BrandWebsite());
+    // A brand file from elsewhere must not be able to start a program or open a file.
+    const std::optional<QUrl> Website = WebAddressFromText(BrandWebsite());
+    if (!Website) {
+        AddStatusLine(WebsiteNotOpenedLine(BrandWebsite()));
+        return;
+    }
+    ShellOpen(ExternalAddressText(*Website));
 }
 
 bool TBrandPage::eventFilter(QObject* Watched, QEvent* Event) {

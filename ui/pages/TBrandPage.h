@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+struct TBrand;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,8 @@ public:
     void LoadCustomisations();
     // Writes the edit boxes to brand.dat; false when the file could not be written.
     bool SaveCustomisations();
+    // The brand as the edit boxes hold it.
+    TBrand TypedBrand() const;
     // The window title and the three edit boxes from the program-wide brand.
     void DisplayBrand();
     // Start-up: the link names the offline news page.

@@ -4,10 +4,9 @@
 #include "app/TMessageBox.h"
 #include "data/TChartReadings.h"
 #include "ui/chart/TChartPicture.h"
-#include "ui/chart/TChartWidget.h"
+#include "ui/pages/TChartWidget.h"
 #include "ui/pages/TStatusPanels.h"
 #include "ui/widgets/TWidgetHelpers.h"
-#include "ui/pages/TChartWidget.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

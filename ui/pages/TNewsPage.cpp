@@ -1,6 +1,8 @@
 #include "ui/pages/TNewsPage.h"
 
 #include "app/TFilePlaces.h"
+#include "app/TProgramLogs.h"
+#include "data/TExternalAddress.h"
 #include "data/TNewsOffline.h"
 #include "ui/pages/TNewsView.h"
 
@@ -23,12 +25,18 @@ TNewsPage::~TNewsPage() {
 
 void TNewsPage::OpenNews(const QString& Address) {
     FNewsAddress = Address;
-    const QUrl Url = QUrl::fromUserInput(Address.trimmed());
-    if (!Url.isValid() || Url.isEmpty()) {
+    // Only a web page is opened: a brand file must not make the browser open a local
+    // file, run a script or show a page it carries itself.
+    const std::optional<QUrl> Url = WebAddressFromText(Address);
+    if (!Url) {
+        if (!Address.trimmed().isEmpty())
+            AddDebug(QStringLiteral("The news address \"%1\" is not an http:// or https:// address and was "
+                                    "not opened.")
+                         .arg(Address.trimmed()));
         WebNewsDocumentComplete(false, QUrl());
         return;
     }
-    FView->Navigate(Url);
+    FView->Navigate(*Url);
 }
 
 void TNewsPage::WebNewsDocumentComplete(bool Loaded, const QUrl& Address) {

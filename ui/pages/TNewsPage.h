@@ -15,7 +15,8 @@ public:
     explicit TNewsPage(std::unique_ptr<TNewsView> View, QWidget* Parent = nullptr);
     ~TNewsPage() override;
 
-    // Opens the news address. An address the browser cannot open counts as offline.
+    // Opens the news address. An address that is not an http: or https: address counts
+    // as offline.
     void OpenNews(const QString& Address);
     // The offline check; runs for the first completed page only, and never fails aloud.
     void WebNewsDocumentComplete(bool Loaded, const QUrl& Address);
