@@ -134,18 +134,21 @@ bool TDownloadHistory::LoadListed(const QSet<QString>* Chosen, const TLoadedHand
         FLoaded.push_back(std::move(Part.Download));
         const TLoadedDownload& Loaded = FLoaded.back();
         AllDecoded = AllDecoded && Loaded.Decoded;
-
-        const TDayRecords& Records = Loaded.Stream->DayRecords();
-        for (size_t R = 0; R < Records.size(); ++R) {
-            const TDateTime Date = Records.Record(R).ReadingDate;
-            if (Held.insert(static_cast<qint64>(Date)).second)
-                FDays.AddIfAbsent(DayCountText(Date), Records.Shared(R), Loaded.Path);
-        }
+        MergeNewDays(Loaded, Held);
         if (OnLoaded)
             OnLoaded(*Loaded.Stream, Loaded.Path, Loaded.Decoded);
     }
     FDays.Sort();
     return AllDecoded;
+}
+
+void TDownloadHistory::MergeNewDays(const TLoadedDownload& Loaded, std::unordered_set<qint64>& Held) {
+    const TDayRecords& Records = Loaded.Stream->DayRecords();
+    for (size_t R = 0; R < Records.size(); ++R) {
+        const TDateTime Date = Records.Record(R).ReadingDate;
+        if (Held.insert(static_cast<qint64>(Date)).second)
+            FDays.AddIfAbsent(DayCountText(Date), Records.Shared(R), Loaded.Path);
+    }
 }
 
 void TDownloadHistory::AddStreamToDayCollections(const TTolvikStream& Stream, const QString& Source) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // One stored download offered on the Load Data page.
@@ -78,6 +79,8 @@ private:
     };
     static TFileStamp StampOf(const QString& Path);
     bool LoadListed(const QSet<QString>* Chosen, const TLoadedHandler& OnLoaded);
+    // Adds the days of Loaded not yet Held (day counts) to the collection.
+    void MergeNewDays(const TLoadedDownload& Loaded, std::unordered_set<qint64>& Held);
 
     TDayCollection FOwnDays;
     TDayCollection& FDays;

@@ -39,7 +39,7 @@ bool TTracingTransport::WriteByte(char Byte) {
 }
 
 QByteArray TTracingTransport::ReadAll() {
-    const QByteArray Bytes = FInner->ReadAll();
+    QByteArray Bytes = FInner->ReadAll();
     FTrace.RecordReceived(Bytes);
     return Bytes;
 }

@@ -18,7 +18,7 @@ public:
         QByteArray Bytes; // a note's text for notes
     };
 
-    static constexpr qsizetype DefaultMaxBytes = 16 * 1024;
+    static constexpr qsizetype DefaultMaxBytes = qsizetype{16} * 1024;
     static constexpr qsizetype DefaultMaxEntries = 1024;
     explicit TTrafficTrace(qsizetype MaxBytes = DefaultMaxBytes, qsizetype MaxEntries = DefaultMaxEntries);
 

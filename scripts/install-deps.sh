@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests, runs and packages with
 # (dpkg-dev and file: CPack finds the package's dependencies with dpkg-shlibdeps;
-# clang-format: the tests check the layout of the sources).
+# clang-format, clang-tidy: the tests check the layout and the code of the sources).
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -10,7 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-webengine-dev libqt6opengl6-dev libqt6svg6
     qt6-qpa-plugins zlib1g-dev libgtest-dev
     xvfb xauth imagemagick
-    dpkg-dev file clang-format
+    dpkg-dev file clang-format clang-tidy
 )
 PACKAGES+=("$@")
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test: the normal build,
-# then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, checks the format and the layers, builds everything with
+# warnings as errors and runs every test, runs clang-tidy, then the same tests built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, the Windows tests under Wine
+# and a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,12 +12,16 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 jobs="$(nproc)"
 
-echo "== Format =="
+echo "== Format and layers =="
 scripts/check-format.sh
+scripts/check-layers.sh
 
-echo "== Build and test =="
-scripts/build.sh build
+echo "== Build (warnings are errors) and test =="
+scripts/build.sh build -DTOLVIK_WERROR=ON
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+echo "== clang-tidy =="
+scripts/check-tidy.sh build
 
 echo "== Build and test with sanitizers =="
 scripts/build.sh build-asan -DTOLVIK_SANITIZE=ON

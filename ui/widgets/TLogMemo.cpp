@@ -22,7 +22,7 @@ QStringList TLogMemo::Lines() const {
 void TLogMemo::Queue(const QString& Line) {
     FPending.append(Line);
     // Lines that would be trimmed at once are never laid out.
-    if (FPending.size() > 2 * FMaxLines)
+    if (FPending.size() > 2 * qsizetype{FMaxLines})
         FPending.erase(FPending.begin(), FPending.end() - FMaxLines);
 }
 
