@@ -2,6 +2,7 @@
 #include "app/TFilePlaces.h"
 #include "app/TUnhandledError.h"
 #include "device/TDM1.h"
+#include "device/TMonitorState.h"
 #include "device/TQtSerialTransport.h"
 #include "device/TTracingTransport.h"
 #include "device/TTrafficTrace.h"
@@ -32,11 +33,12 @@ int main(int argc, char* argv[]) {
     TTrafficTrace Trace;
     TDM1 Module(std::make_unique<TTracingTransport>(std::make_unique<TQtSerialTransport>(), Trace));
     TraceDownloads(Module, Trace);
-    RunGuarded([&] { Module.DataModuleCreate(); });
+    RunGuarded([&] { DataModuleCreate(Module); });
     TDM1Link Download(Module);
 
-    TMainForm Window(Download, std::make_unique<TWebNewsView>());
-    TTroubleshooting Troubleshooting(Module, &Trace, [&Window] { Window.UpdateDisplayBasic(); });
+    TMainForm Window(Download, std::make_unique<TWebNewsView>(), MonitorState());
+    TTroubleshooting Troubleshooting(Module, MonitorState(), &Trace,
+                                     [&Window] { Window.UpdateDisplayBasic(); });
     Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
     RunGuarded([&] { Window.FormCreate(Mode); });
     Window.show();

@@ -50,7 +50,8 @@ TMainForm* MainForm() {
     return GMainForm;
 }
 
-TMainForm::TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
+TMainForm::TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, TMonitorState& State,
+                     QWidget* Parent)
     : QMainWindow(Parent) {
     InitImages();
     setObjectName(QStringLiteral("MainForm"));
@@ -85,7 +86,7 @@ TMainForm::TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsVie
     if (const QScreen* Screen = QGuiApplication::primaryScreen())
         move(Screen->availableGeometry().center() - rect().center());
     // The connection line follows every change of the discovery's outcome.
-    connect(&MonitorState(), &TMonitorState::Changed, this, &TMainForm::UpdateDisplayBasic);
+    connect(&State, &TMonitorState::Changed, this, &TMainForm::UpdateDisplayBasic);
     GMainForm = this;
 }
 

@@ -26,6 +26,7 @@ class TDownloadPage;
 class TImageButton;
 class TLoadDataPage;
 class TMainActions;
+class TMonitorState;
 class TSettingsPage;
 struct TLoadedHistory;
 
@@ -35,7 +36,9 @@ struct TLoadedHistory;
 class TMainForm : public QMainWindow, public TStatusPanels {
     Q_OBJECT
 public:
-    TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, QWidget* Parent = nullptr);
+    // State is the discovery outcome that the connection line follows.
+    TMainForm(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView, TMonitorState& State,
+              QWidget* Parent = nullptr);
     ~TMainForm() override;
 
     // The start-up steps, in their order. An error leaving a step ends the sequence

@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(SaveCompressedLines(DemoByteValues(Settings), DataFolder() + Name));
     }
     TMainForm& Start(const QStringList& Arguments = {}) {
-        Window = std::make_unique<TMainForm>(Download, std::make_unique<TFakeNewsView>());
+        Window = std::make_unique<TMainForm>(Download, std::make_unique<TFakeNewsView>(), MonitorState());
         Window->FormCreate(EvaluateCommandLine(Arguments));
         return *Window;
     }
