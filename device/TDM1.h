@@ -3,6 +3,7 @@
 #include "device/TBlockTransfer.h"
 #include "device/TRequestPacket.h"
 #include "device/TSerialTransport.h"
+#include "platform/TSerialCatalog.h" // the default argument's deleter needs the whole type
 
 #include <QObject>
 #include <QString>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class TSerialCatalog;
 class TTolvikStream;
 
 // The data module: the serial port ComPort, port discovery and the connection check,
