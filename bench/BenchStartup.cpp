@@ -4,6 +4,7 @@
 #include "app/TCommandLineMode.h"
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
+#include "device/TMonitorState.h"
 #include "support/TFakeNewsView.h"
 #include "ui/TDownloadLink.h"
 #include "ui/TMainForm.h"
@@ -26,7 +27,7 @@ double StartSeconds(const QString& Folder) {
     TIdleDownload Download;
     QElapsedTimer Timer;
     Timer.start();
-    TMainForm Window(Download, std::make_unique<TFakeNewsView>());
+    TMainForm Window(Download, std::make_unique<TFakeNewsView>(), MonitorState());
     Window.FormCreate(EvaluateCommandLine({}));
     Window.show();
     QApplication::processEvents();
