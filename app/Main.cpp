@@ -4,6 +4,7 @@
 #include "data/TDownloadHistory.h"
 #include "data/TSettingsSummary.h"
 #include "device/TDM1.h"
+#include "device/TMonitorState.h"
 #include "device/TQtSerialTransport.h"
 #include "device/TTracingTransport.h"
 #include "device/TTrafficTrace.h"
@@ -34,14 +35,15 @@ int main(int argc, char* argv[]) {
     TTrafficTrace Trace;
     TDM1 Module(std::make_unique<TTracingTransport>(std::make_unique<TQtSerialTransport>(), Trace));
     TraceDownloads(Module, Trace);
-    RunGuarded([&] { Module.DataModuleCreate(); });
+    RunGuarded([&] { DataModuleCreate(Module); });
     TDM1Link Download(Module);
 
     // The merged history and the values of the download shown last, for the whole run.
     TDownloadHistory History;
     TShownValues Shown;
-    TMainForm Window(Download, History, Shown, std::make_unique<TWebNewsView>());
-    TTroubleshooting Troubleshooting(Module, &Trace, [&Window] { Window.UpdateDisplayBasic(); });
+    TMainForm Window(Download, History, Shown, MonitorState(), std::make_unique<TWebNewsView>());
+    TTroubleshooting Troubleshooting(Module, MonitorState(), &Trace,
+                                     [&Window] { Window.UpdateDisplayBasic(); });
     Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
     RunGuarded([&] { Window.FormCreate(Mode); });
     Window.show();

@@ -6,6 +6,7 @@
 #include "app/TProgramLogs.h"
 #include "data/TDownloadHistory.h"
 #include "data/TSettingsSummary.h"
+#include "device/TMonitorState.h"
 #include "support/TFakeNewsView.h"
 #include "ui/TMainForm.h"
 #include "ui/pages/TDownloadLink.h"
@@ -31,7 +32,7 @@ double StartSeconds(const QString& Folder) {
     // A fresh run: its own history and shown values, as main() makes them.
     TDownloadHistory History;
     TShownValues Shown;
-    TMainForm Window(Download, History, Shown, std::make_unique<TFakeNewsView>());
+    TMainForm Window(Download, History, Shown, MonitorState(), std::make_unique<TFakeNewsView>());
     Window.FormCreate(EvaluateCommandLine({}));
     Window.show();
     QApplication::processEvents();

@@ -48,8 +48,9 @@ QString OpenFailureText(const QString& Port, TOpenFailure Kind, const QString& G
                               "another copy of this program). Close that program and run the check again.")
             .arg(Port);
     case TOpenFailure::NotFound:
-        return QStringLiteral("%1 is not there any more. Check that the USB cable is plugged in, then press "
-                              "Redetect.")
+        return QStringLiteral(
+                   "%1 is not there any more. Check that the USB cable is plugged in, then run the "
+                   "check again.")
             .arg(Port);
     case TOpenFailure::Other:
         break;
@@ -85,6 +86,11 @@ void TConnectionCheck::Finish() {
     emit Finished();
 }
 
+void TConnectionCheck::Forget() {
+    if (!FRunning)
+        FSteps.clear();
+}
+
 void TConnectionCheck::Start(const TCheckTarget& Target) {
     FTimeout.stop();
     if (FPort) {
@@ -94,7 +100,7 @@ void TConnectionCheck::Start(const TCheckTarget& Target) {
     }
     FSteps.clear();
     FRunning = true;
-    const QString BridgePort = CheckPorts();
+    const QString BridgePort = CheckPorts(!Target.ChosenPort.isEmpty());
     QString Port = Target.ChosenPort;
     if (Port.isEmpty())
         Port = Target.DetectedPort;
@@ -117,7 +123,7 @@ void TConnectionCheck::Start(const TCheckTarget& Target) {
     SendFirstRequest();
 }
 
-QString TConnectionCheck::CheckPorts() {
+QString TConnectionCheck::CheckPorts(bool PortChosen) {
     const QList<TListedPort> Ports = ListedPorts(FCatalog);
     if (Ports.isEmpty()) {
         Add({PortsTitle, TVerdict::Failed,
@@ -133,28 +139,37 @@ QString TConnectionCheck::CheckPorts() {
                                 : QStringLiteral("%1 serial ports: ").arg(Ports.size())) +
                  Texts.join(QStringLiteral(", ")) + QLatin1Char('.')});
     }
+    QStringList Names;
+    for (const TListedPort& Port : Ports)
+        Names << Port.Name;
+    QString BridgePort;
+    CheckBridge(Names, PortChosen, BridgePort);
+    return BridgePort;
+}
 
+void TConnectionCheck::CheckBridge(const QStringList& Names, bool PortChosen, QString& BridgePort) {
     QStringList Captions;
     try {
         Captions = DeviceCaptions(FCatalog);
     } catch (const ETolvikError& Error) {
-        Add({BridgeTitle, TVerdict::Failed,
+        Add({BridgeTitle, PortChosen ? TVerdict::Skipped : TVerdict::Failed,
              QStringLiteral("The list of devices could not be read: ") + Error.Message()});
-        return QString();
+        return;
     }
-    QStringList Names;
-    for (const TListedPort& Port : Ports)
-        Names << Port.Name;
     QString Portless;
     for (const QString& Caption : Captions) {
         if (const auto Port = CaptionPort(Caption, Names)) {
             Add({BridgeTitle, TVerdict::Passed, QStringLiteral("Found: ") + Caption + QLatin1Char('.')});
-            return *Port;
+            BridgePort = *Port;
+            return;
         }
         if (Portless.isEmpty() && IsBridgeCaption(Caption))
             Portless = Caption;
     }
-    if (!Portless.isEmpty())
+    if (PortChosen)
+        Add({BridgeTitle, TVerdict::Skipped,
+             QStringLiteral("Not needed: the port chosen below is tried instead of a detected one.")});
+    else if (!Portless.isEmpty())
         Add({BridgeTitle, TVerdict::Failed,
              QStringLiteral("%1 is connected but has no serial port. Reinstall the drivers, then unplug the "
                             "Tolvik Zelmo and plug it in again.")
@@ -164,7 +179,6 @@ QString TConnectionCheck::CheckPorts() {
              QStringLiteral(
                  "None of the devices is a USB-to-UART bridge of the Tolvik Zelmo's kind (Silicon "
                  "Labs CP210x). Check the cable, try another USB socket, or reinstall the drivers.")});
-    return QString();
 }
 
 bool TConnectionCheck::CheckOpen(const QString& Port, const TCheckTarget& Target) {

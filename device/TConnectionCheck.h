@@ -46,14 +46,18 @@ public:
     void Start(const TCheckTarget& Target);
     bool Running() const { return FRunning; }
     const QList<TCheckStep>& Steps() const { return FSteps; }
+    // Drops the steps of a finished check that no longer describe the connection.
+    void Forget();
 
 signals:
     void StepDone(const TCheckStep& Step);
     void Finished();
 
 private:
-    // The first two steps; the bridge's port, if one was found.
-    QString CheckPorts();
+    // The first two steps; the bridge's port, if one was found. With PortChosen a
+    // missing bridge is no problem: the chosen port is tried instead.
+    QString CheckPorts(bool PortChosen);
+    void CheckBridge(const QStringList& Names, bool PortChosen, QString& BridgePort);
     bool CheckOpen(const QString& Port, const TCheckTarget& Target);
     void SendFirstRequest();
     void ReplyArrived();

@@ -2,41 +2,28 @@
 
 #include "device/TPortDiscovery.h"
 
-namespace {
-bool GMonitorFound = false;
-QString GMonitorPort;
-int GUpdateDepth = 0;
-bool GFoundBefore = false;
-QString GPortBefore;
-
-void Announce(bool FoundBefore, const QString& PortBefore) {
-    if (GUpdateDepth > 0)
+void TMonitorState::Announce(bool FoundBefore, const QString& PortBefore) {
+    if (FUpdateDepth > 0)
         return;
-    if (FoundBefore != GMonitorFound || PortBefore != GMonitorPort)
-        emit MonitorState().Changed();
-}
-} // namespace
-
-bool MonitorFound() {
-    return GMonitorFound;
-}
-QString MonitorPort() {
-    return GMonitorPort;
-}
-void SetMonitorFound(bool Found) {
-    const bool Before = GMonitorFound;
-    GMonitorFound = Found;
-    Announce(Before, GMonitorPort);
-}
-void SetMonitorPort(const QString& Port) {
-    const QString Before = GMonitorPort;
-    GMonitorPort = Port;
-    Announce(GMonitorFound, Before);
+    if (FoundBefore != FFound || PortBefore != FPort)
+        emit Changed();
 }
 
-QString ConnectionLineText() {
-    if (GMonitorFound)
-        return QStringLiteral("Tolvik Found. COM Port ") + ConnectionPortText(GMonitorPort);
+void TMonitorState::SetFound(bool Found) {
+    const bool Before = FFound;
+    FFound = Found;
+    Announce(Before, FPort);
+}
+
+void TMonitorState::SetPort(const QString& Port) {
+    const QString Before = FPort;
+    FPort = Port;
+    Announce(FFound, Before);
+}
+
+QString TMonitorState::LineText() const {
+    if (FFound)
+        return QStringLiteral("Tolvik Found. COM Port ") + ConnectionPortText(FPort);
     return QStringLiteral("Tolvik Zelmo not found");
 }
 
@@ -45,14 +32,30 @@ TMonitorState& MonitorState() {
     return State;
 }
 
-TMonitorStateUpdate::TMonitorStateUpdate() {
-    if (GUpdateDepth++ == 0) {
-        GFoundBefore = GMonitorFound;
-        GPortBefore = GMonitorPort;
+bool MonitorFound() {
+    return MonitorState().Found();
+}
+QString MonitorPort() {
+    return MonitorState().Port();
+}
+void SetMonitorFound(bool Found) {
+    MonitorState().SetFound(Found);
+}
+void SetMonitorPort(const QString& Port) {
+    MonitorState().SetPort(Port);
+}
+QString ConnectionLineText() {
+    return MonitorState().LineText();
+}
+
+TMonitorStateUpdate::TMonitorStateUpdate(TMonitorState& State) : FState(State) {
+    if (FState.FUpdateDepth++ == 0) {
+        FState.FFoundBefore = FState.FFound;
+        FState.FPortBefore = FState.FPort;
     }
 }
 
 TMonitorStateUpdate::~TMonitorStateUpdate() {
-    if (--GUpdateDepth == 0)
-        Announce(GFoundBefore, GPortBefore);
+    if (--FState.FUpdateDepth == 0)
+        FState.Announce(FState.FFoundBefore, FState.FPortBefore);
 }

@@ -148,3 +148,17 @@ QString ConnectionPortText(const QString& Port) {
         return QString::number(Match.captured(1).toInt());
     return Port;
 }
+
+TPortListChoice ChoosePortInList(const TMemIni& Config, const QStringList& Listed,
+                                 const TSerialCatalog& Catalog) {
+    TPortListChoice List;
+    List.Ports = Listed;
+    const QString Stored = Config.ReadString(QStringLiteral("General"), QStringLiteral("Port"));
+    if (!Stored.isEmpty() && !Listed.contains(Stored, Qt::CaseInsensitive) &&
+        Catalog.IsTerminalDevice(Stored))
+        List.Ports << Stored;
+    List.Choice = InitialPortChoice(Config, List.Ports);
+    if (List.Choice.Forced)
+        List.PortIndex = static_cast<int>(List.Ports.indexOf(List.Choice.Port));
+    return List;
+}

@@ -1,19 +1,12 @@
 #pragma once
 
 #include "data/TMemIni.h"
+#include "device/TLineSettings.h"
+#include "device/TPortSettingsFile.h"
 #include "platform/TSerialCatalog.h"
 
-#include <QSerialPort>
 #include <QString>
 #include <optional>
-
-// Line settings for the port; a setting left empty stays as the port has it.
-struct TLineSettings {
-    std::optional<qint32> BaudRate;
-    std::optional<QSerialPort::DataBits> DataBits;
-    std::optional<QSerialPort::Parity> Parity;
-    std::optional<QSerialPort::StopBits> StopBits;
-};
 
 // The line settings the troubleshooting dialog stores in config.ini as list indexes;
 // an index out of range gives no setting.
@@ -48,3 +41,14 @@ TPortDiscovery DiscoverPort(const TMemIni& Config, const TSerialCatalog& Catalog
 // The connection line's port text: the number of a Windows name ("COM7" gives "7"),
 // otherwise the whole name.
 QString ConnectionPortText(const QString& Port);
+
+// The troubleshooting dialog's port list and what it shows chosen when it opens: the
+// ports listed now, plus a stored device path the list lacks but the system has (a
+// terminal that discovery would take as forced), so that it shows as the forced port.
+struct TPortListChoice {
+    QStringList Ports;
+    TPortSettingsChoice Choice;
+    int PortIndex = -1; // the entry of Ports to select; -1 for none
+};
+TPortListChoice ChoosePortInList(const TMemIni& Config, const QStringList& Listed,
+                                 const TSerialCatalog& Catalog);

@@ -36,3 +36,7 @@ QString PortErrorText(const QString& Port);
 // Config with the five keys of section "General" set; other keys are kept.
 TMemIni WithPortChoice(TMemIni Config, const QString& PortText, int Baud, int Databits, int Parity,
                        int StopBits);
+
+// What a stored position of config.ini means: "57600" for Baud=1, "None" for Parity=2.
+// Empty for the port and any other key; a value outside its list is said to be so.
+QString PortSettingMeaning(const QString& Key, const QString& Value);

@@ -3,6 +3,7 @@
 #include "device/TRequestPacket.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace {
 int Byte(const QByteArray& Bytes, int Index) {
@@ -56,7 +57,7 @@ TReplyProblem UnfinishedReplyProblem(const QByteArray& Buffer) {
     return TReplyProblem::Incomplete;
 }
 
-TReplyCheck CheckReply(const QByteArray& Reply, int ExpectedStart) {
+TReplyCheck CheckReply(const QByteArray& Reply, int ExpectedStart, int RequestedEnd) {
     TReplyCheck Check;
     if (Reply.size() < ReplyMinimumLength || !ReplyLengths(Word(Reply, 2)).contains(Reply.size())) {
         Check.Problem = TReplyProblem::BadHeader;
@@ -81,6 +82,10 @@ TReplyCheck CheckReply(const QByteArray& Reply, int ExpectedStart) {
         Check.Problem = TReplyProblem::BadHeader;
     } else if (Block.StartAddress + Block.Data.size() > DownloadAddressCount) {
         Check.Problem = TReplyProblem::BeyondLastAddress;
+    } else if (RequestedEnd >= 0 &&
+               Block.StartAddress + Block.Data.size() < std::min(Block.EndAddress, RequestedEnd)) {
+        // The addresses between its data and the next request would stay empty.
+        Check.Problem = TReplyProblem::Short;
     }
     return Check;
 }

@@ -42,7 +42,7 @@ struct TFrame {
 // first as the whole reply's length, then as the data's; the checksum tells which.
 TFrame FrameReply(const QByteArray& Buffer);
 
-enum class TReplyProblem { None, BadChecksum, BadHeader, BeyondLastAddress, WrongBlock, Incomplete };
+enum class TReplyProblem { None, BadChecksum, BadHeader, BeyondLastAddress, WrongBlock, Incomplete, Short };
 
 // Why the start of a reply that stopped arriving cannot be used: BadChecksum when the
 // reply the length field counts as whole has arrived (and failed its checksum),
@@ -56,7 +56,11 @@ struct TReplyCheck {
 
 // Checks one whole reply (as FrameReply delimited it) that answers the request
 // starting at ExpectedStart: checksum, header, and where its data would be stored.
-TReplyCheck CheckReply(const QByteArray& Reply, int ExpectedStart);
+// With RequestedEnd, the reply is Short when its data stops before the addresses it
+// must cover: up to its own end address (where the next request starts), but no
+// further than the request asked for. A monitor may end a block early when it says
+// so in its end address, and may report an end beyond the request for the last one.
+TReplyCheck CheckReply(const QByteArray& Reply, int ExpectedStart, int RequestedEnd = -1);
 
 // A reply as the monitor sends it; used by the simulated monitor and the tests.
 QByteArray BuildReply(int StartAddress, int EndAddress, const QByteArray& Data,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/TPortDiscovery.h"
+#include "device/TLineSettings.h"
 
 #include <QByteArray>
 #include <QObject>

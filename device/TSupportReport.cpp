@@ -2,17 +2,18 @@
 
 #include "app/ETolvikError.h"
 #include "app/TDateTimeText.h"
-#include "app/TFileDialog.h"
 #include "app/TFilePlaces.h"
-#include "app/TMessageBox.h"
 #include "app/TProgramLogs.h"
 #include "app/TSafeFile.h"
 #include "device/TDeviceCaptions.h"
 #include "device/TMonitorState.h"
+#include "device/TPortSettingsFile.h"
 #include "device/TTrafficTrace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSysInfo>
+#include <algorithm>
 
 namespace {
 QString Heading(const QString& Title) {
@@ -36,6 +37,66 @@ QString VerdictText(TVerdict Verdict) {
 QString Lines(const QStringList& Lines) {
     return Lines.isEmpty() ? QStringLiteral("(empty)\n") : Lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
+
+// config.ini as lines, each stored position followed by its meaning.
+QString ConfigLines(const QByteArray& Bytes) {
+    // The file is Windows-1252 with CR LF.
+    QString Config = QString::fromLatin1(Bytes);
+    Config.remove(QLatin1Char('\r'));
+    QStringList Lines = Config.split(QLatin1Char('\n'));
+    if (Lines.last().isEmpty())
+        Lines.removeLast();
+    for (QString& Line : Lines) {
+        const qsizetype Equals = Line.indexOf(QLatin1Char('='));
+        if (Equals < 0)
+            continue;
+        const QString Meaning = PortSettingMeaning(Line.left(Equals), Line.mid(Equals + 1));
+        if (!Meaning.isEmpty())
+            Line += QStringLiteral(" (") + Meaning + QLatin1Char(')');
+    }
+    return Lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QStringList PortlessDevices(const QStringList& Captions, const QList<TListedPort>& Ports) {
+    QStringList Devices;
+    for (const QString& Caption : Captions) {
+        const bool CarriesPort = std::any_of(Ports.begin(), Ports.end(), [&Caption](const TListedPort& Port) {
+            return Caption.endsWith(QStringLiteral("(") + Port.Name + QStringLiteral(")"),
+                                    Qt::CaseInsensitive);
+        });
+        if (!CarriesPort)
+            Devices << Caption;
+    }
+    return Devices;
+}
+
+QString PortsSection(const TSupportReport& R) {
+    QString Text = Heading(QStringLiteral("Serial ports"));
+    for (const TListedPort& Port : R.Ports)
+        Text += ListedPortText(Port) + QLatin1Char('\n');
+    if (R.Ports.isEmpty())
+        Text += QStringLiteral("(none)\n");
+    if (!R.PortsProblem.isEmpty())
+        Text += QStringLiteral("Device list: ") + R.PortsProblem + QLatin1Char('\n');
+    if (!R.PortlessDevices.isEmpty()) {
+        Text += QStringLiteral("Devices without a serial port:\n");
+        for (const QString& Device : R.PortlessDevices)
+            Text += QStringLiteral("  ") + Device + QLatin1Char('\n');
+    }
+    return Text;
+}
+
+QString TrafficSection(const TSupportReport& R) {
+    QString Text = Heading(QStringLiteral("Traffic of the last download (> sent, < received)"));
+    if (R.TraceStarted.isEmpty())
+        return Text + QStringLiteral("Started: (no trace)\n(empty)\n");
+    if (!R.DownloadMade)
+        return Text + QStringLiteral("No download was made in this session.\n");
+    Text += QStringLiteral("Started: ") + R.TraceStarted + QLatin1Char('\n');
+    if (R.TraceDropped > 0)
+        Text += QStringLiteral("(%1 earlier bytes not kept)\n").arg(R.TraceDropped);
+    return Text + Lines(R.TraceLines);
+}
 } // namespace
 
 QString SystemDescription() {
@@ -45,7 +106,8 @@ QString SystemDescription() {
 }
 
 TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerialCatalog& Catalog,
-                                    const TTrafficTrace* Trace, const QList<TCheckStep>& CheckSteps) {
+                                    const TMonitorState& State, const TTrafficTrace* Trace,
+                                    const QList<TCheckStep>& CheckSteps) {
     TSupportReport Report;
     Report.Written = TClock::Now();
     Report.ProgramVersion = ProgramVersion;
@@ -54,13 +116,13 @@ TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerial
     Report.DataFolder = DataFolder();
     Report.Ports = ListedPorts(Catalog);
     try {
-        DeviceCaptions(Catalog);
+        Report.PortlessDevices = PortlessDevices(DeviceCaptions(Catalog), Report.Ports);
     } catch (const ETolvikError& Error) {
         Report.PortsProblem = Error.Message();
     }
-    Report.MonitorFound = MonitorFound();
-    Report.MonitorPort = MonitorPort();
-    Report.ConnectionLine = ConnectionLineText();
+    Report.MonitorFound = State.Found();
+    Report.MonitorPort = State.Port();
+    Report.ConnectionLine = State.LineText();
     Report.ConfigFile = ConfigFile().ReadPath();
     QFile Config(Report.ConfigFile);
     if (Config.open(QIODevice::ReadOnly)) {
@@ -71,6 +133,7 @@ TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerial
     Report.DebugLines = DebugLog().Lines();
     Report.CheckSteps = CheckSteps;
     if (Trace) {
+        Report.DownloadMade = Trace->DownloadBegun();
         Report.TraceStarted = Trace->Started().toString(Qt::ISODateWithMs);
         Report.TraceLines = Trace->HexLines();
         Report.TraceDropped = Trace->DroppedBytes();
@@ -86,13 +149,7 @@ QString SupportReportText(const TSupportReport& R) {
     Text += QStringLiteral("Program folder: ") + R.ProgramFolder + QLatin1Char('\n');
     Text += QStringLiteral("Data folder: ") + R.DataFolder + QLatin1Char('\n');
 
-    Text += Heading(QStringLiteral("Serial ports"));
-    for (const TListedPort& Port : R.Ports)
-        Text += ListedPortText(Port) + QLatin1Char('\n');
-    if (R.Ports.isEmpty())
-        Text += QStringLiteral("(none)\n");
-    if (!R.PortsProblem.isEmpty())
-        Text += QStringLiteral("Device list: ") + R.PortsProblem + QLatin1Char('\n');
+    Text += PortsSection(R);
 
     Text += Heading(QStringLiteral("Discovery"));
     Text += QStringLiteral("Monitor found: ") +
@@ -105,14 +162,8 @@ QString SupportReportText(const TSupportReport& R) {
     Text += R.ConfigFile + QLatin1Char('\n');
     if (R.ConfigMissing)
         Text += QStringLiteral("(no such file)\n");
-    else {
-        // The file is Windows-1252 with CR LF; shown as lines.
-        QString Config = QString::fromLatin1(R.ConfigText);
-        Config.remove(QLatin1Char('\r'));
-        Text += Config;
-        if (!Config.endsWith(QLatin1Char('\n')))
-            Text += QLatin1Char('\n');
-    }
+    else
+        Text += ConfigLines(R.ConfigText);
 
     if (!R.CheckSteps.isEmpty()) {
         Text += Heading(QStringLiteral("Connection check"));
@@ -125,31 +176,17 @@ QString SupportReportText(const TSupportReport& R) {
     Text += Heading(QStringLiteral("Debug log"));
     Text += Lines(R.DebugLines);
 
-    Text += Heading(QStringLiteral("Traffic of the last download (> sent, < received)"));
-    Text += QStringLiteral("Started: ") +
-            (R.TraceStarted.isEmpty() ? QStringLiteral("(no trace)") : R.TraceStarted) + QLatin1Char('\n');
-    if (R.TraceDropped > 0)
-        Text += QStringLiteral("(%1 earlier bytes not kept)\n").arg(R.TraceDropped);
-    Text += Lines(R.TraceLines);
+    Text += TrafficSection(R);
     return Text;
 }
 
-bool SaveSupportReport(const QString& Text) {
+TSaveFileRequest SupportReportSaveRequest(const QString& Folder, const QDateTime& Now) {
     TSaveFileRequest Request;
     Request.Title = QStringLiteral("Save support report");
     Request.Filters = {QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")};
     Request.DefaultExtension = QStringLiteral("txt");
-    Request.FileName = QStringLiteral("Tolvik Zelmo support report ") +
-                       TClock::Now().toString(QStringLiteral("yyyy-MM-dd HHmm")) + QStringLiteral(".txt");
-    const std::optional<TSaveFileAnswer> Answer = AskSaveFileName(Request);
-    if (!Answer)
-        return false;
-    QString Error;
-    if (!WriteFileSafely(Answer->Path, Text.toUtf8(), &Error)) {
-        ShowMessageBox(
-            TMessageKind::Error,
-            QStringLiteral("The support report could not be saved as\r%1\r\r%2").arg(Answer->Path, Error));
-        return false;
-    }
-    return true;
+    const QString Name = QStringLiteral("Tolvik Zelmo support report ") +
+                         Now.toString(QStringLiteral("yyyy-MM-dd HHmm")) + QStringLiteral(".txt");
+    Request.FileName = Folder.isEmpty() ? Name : QDir(Folder).filePath(Name);
+    return Request;
 }

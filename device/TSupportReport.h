@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TFileDialog.h"
 #include "device/TConnectionCheck.h"
 #include "device/TPortListing.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class TMonitorState;
 class TTrafficTrace;
 
 // Everything a support person asks for first, gathered in one text file.
@@ -18,7 +20,8 @@ struct TSupportReport {
     QString ProgramFolder;
     QString DataFolder; // where downloads are saved
     QList<TListedPort> Ports;
-    QString PortsProblem; // why the device list could not be read; empty when it could
+    QStringList PortlessDevices; // devices that carry none of the listed ports
+    QString PortsProblem;        // why the device list could not be read; empty when it could
     bool MonitorFound = false;
     QString MonitorPort;
     QString ConnectionLine;
@@ -28,19 +31,20 @@ struct TSupportReport {
     QStringList StatusLines;
     QStringList DebugLines;
     QList<TCheckStep> CheckSteps; // the last connection check, if one was run
+    bool DownloadMade = false;    // the trace holds a download, not only start-up traffic
     QString TraceStarted;
     QStringList TraceLines;
     qsizetype TraceDropped = 0;
 };
 
-// The program-wide parts: the version and system given, the ports from Catalog, the
-// discovery outcome, config.ini, both logs, and the trace when there is one.
+// The program-wide parts: the version and system given, the ports and devices from
+// Catalog, the discovery outcome, config.ini, both logs, and the trace when there is one.
 TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerialCatalog& Catalog,
-                                    const TTrafficTrace* Trace, const QList<TCheckStep>& CheckSteps);
+                                    const TMonitorState& State, const TTrafficTrace* Trace,
+                                    const QList<TCheckStep>& CheckSteps);
 
 QString SupportReportText(const TSupportReport& Report);
 QString SystemDescription();
 
-// Asks where to save the report (the save-dialog seam) and writes it whole; an error
-// box names the file when it could not be written. False when nothing was saved.
-bool SaveSupportReport(const QString& Text);
+// The save dialog's question for a report written at Now, proposed in Folder.
+TSaveFileRequest SupportReportSaveRequest(const QString& Folder, const QDateTime& Now);

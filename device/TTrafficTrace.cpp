@@ -14,10 +14,15 @@ QString TimeText(qint64 Ms) {
 
 TTrafficTrace::TTrafficTrace(qsizetype MaxBytes, qsizetype MaxEntries)
     : FMaxBytes(MaxBytes), FMaxEntries(MaxEntries) {
-    Begin();
+    Restart();
 }
 
 void TTrafficTrace::Begin() {
+    Restart();
+    FDownloadBegun = true;
+}
+
+void TTrafficTrace::Restart() {
     FEntries.clear();
     FHeldBytes = 0;
     FDroppedBytes = 0;

@@ -32,11 +32,14 @@ public:
     qsizetype HeldBytes() const { return FHeldBytes; }
     qsizetype DroppedBytes() const { return FDroppedBytes; }
     QDateTime Started() const { return FStarted; }
+    // False until the first Begin: what is held is then only the start-up's traffic.
+    bool DownloadBegun() const { return FDownloadBegun; }
 
     // "+   12.345 s  >  53 49 00 0F ..." at most 16 bytes a line; ">" sent, "<" received.
     QStringList HexLines() const;
 
 private:
+    void Restart();
     void Record(TDirection Direction, const QByteArray& Bytes);
     void Trim();
 
@@ -47,4 +50,5 @@ private:
     qsizetype FDroppedBytes = 0;
     QElapsedTimer FClock;
     QDateTime FStarted;
+    bool FDownloadBegun = false;
 };

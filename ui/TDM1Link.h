@@ -4,7 +4,8 @@
 
 class TDM1;
 
-// The main window's download through the program's data module.
+// The main window's download through the program's data module; an error that ends
+// a download in the port is shown in a box.
 class TDM1Link : public TDownloadLink {
     Q_OBJECT
 public:
@@ -14,3 +15,6 @@ public:
 private:
     TDM1& FModule;
 };
+
+// The data module's creation at start, its connection problem shown in an error box.
+void DataModuleCreate(TDM1& Module);

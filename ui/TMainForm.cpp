@@ -51,7 +51,7 @@ TMainForm* MainForm() {
 }
 
 TMainForm::TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownValues& Shown,
-                     std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
+                     TMonitorState& State, std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
     : QMainWindow(Parent), FHistory(History), FShown(Shown) {
     InitImages();
     setObjectName(QStringLiteral("MainForm"));
@@ -86,7 +86,7 @@ TMainForm::TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownV
     if (const QScreen* Screen = QGuiApplication::primaryScreen())
         move(Screen->availableGeometry().center() - rect().center());
     // The connection line follows every change of the discovery's outcome.
-    connect(&MonitorState(), &TMonitorState::Changed, this, &TMainForm::UpdateDisplayBasic);
+    connect(&State, &TMonitorState::Changed, this, &TMainForm::UpdateDisplayBasic);
     GMainForm = this;
 }
 

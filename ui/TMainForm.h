@@ -27,6 +27,7 @@ class TDownloadPage;
 class TImageButton;
 class TLoadDataPage;
 class TMainActions;
+class TMonitorState;
 class TSettingsPage;
 struct TLoadedHistory;
 struct TShownValues;
@@ -38,7 +39,9 @@ struct TShownValues;
 class TMainForm : public QMainWindow, public TStatusPanels {
     Q_OBJECT
 public:
-    TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownValues& Shown,
+    // History and Shown live for the whole run; State is the discovery outcome that the
+    // connection line follows.
+    TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownValues& Shown, TMonitorState& State,
               std::unique_ptr<TNewsView> NewsView, QWidget* Parent = nullptr);
     ~TMainForm() override;
 

@@ -1,8 +1,8 @@
-#include "TFakeTransport.h"
 #include "device/TConnectionCheck.h"
 #include "device/TPortListing.h"
 #include "device/TQtSerialTransport.h"
 #include "device/TRequestPacket.h"
+#include "support/TFakeTransport.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>

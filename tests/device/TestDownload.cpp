@@ -1,8 +1,9 @@
-#include "TFakeTransport.h"
 #include "app/TFilePlaces.h"
 #include "data/TCompressedLines.h"
 #include "data/TTolvikStream.h"
+#include "device/TBlockTransfer.h"
 #include "device/TDM1.h"
+#include "support/TFakeTransport.h"
 #include "support/TTestSupport.h"
 #include "tools/sim/TSimImage.h"
 
@@ -11,7 +12,9 @@
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 using TChunks = QList<TFakeTransport::TChunk>;
@@ -28,6 +31,90 @@ QByteArray Answer(const QByteArray& Image, const QByteArray& Request,
 }
 
 const TReplyLength BothLengths[] = {TReplyLength::WholeReply, TReplyLength::DataOnly};
+
+// Replies to block 2 that must be asked for again; the retry brings the good reply.
+struct TDamageCase {
+    const char* What;
+    std::function<QByteArray(QByteArray)> Damage;
+};
+std::vector<TDamageCase> DamageCases() {
+    return {
+        {"changed data byte",
+         [](QByteArray R) {
+             R[100] = static_cast<char>(R[100] ^ 0x10);
+             return R;
+         }},
+        {"changed checksum",
+         [](QByteArray R) {
+             R[R.size() - 1] = static_cast<char>(R.back() ^ 1);
+             return R;
+         }},
+        {"noise before it", [](QByteArray R) { return QByteArray::fromHex("00ff00") + R; }},
+        {"impossible length",
+         [](QByteArray R) {
+             R[2] = 0x7F;
+             return R;
+         }},
+        {"length too short",
+         [](QByteArray R) {
+             R[3] = static_cast<char>(R[3] - 100);
+             return R;
+         }},
+        {"another block's reply", [](QByteArray) { return BuildReply(0, 500, QByteArray(500, 'x')); }},
+        {"end address not moving on", [](QByteArray R) { return BuildReply(500, 500, R.mid(13, 500)); }},
+        {"cut short", [](QByteArray R) { return R.left(300); }},
+        {"good checksum, data short of its block",
+         [](QByteArray R) { return BuildReply(500, 1000, R.mid(13, 400)); }},
+    };
+}
+
+// A monitor that fails one block every time, and how the download ends.
+struct TFailureCase {
+    const char* What;
+    std::function<TChunks(const QByteArray&, int)> Monitor;
+    const char* Status;
+    int Requests;
+};
+std::vector<TFailureCase> FailureCases(const QByteArray& Image) {
+    return {
+        {"silence", [](const QByteArray&, int) { return TChunks{}; },
+         "Download failed: the Tolvik Zelmo did not answer.", 3},
+        {"block 3 never answered",
+         [Image](const QByteArray& R, int I) { return I >= 3 ? TChunks{} : Chunked(Answer(Image, R), 100); },
+         "Download failed: the Tolvik Zelmo did not answer.", 5},
+        {"block 2 always damaged",
+         [Image](const QByteArray& R, int I) {
+             QByteArray A = Answer(Image, R);
+             if (I >= 2)
+                 A[50] = static_cast<char>(A[50] ^ 1);
+             return Chunked(A, 100);
+         },
+         "Download failed: the Tolvik Zelmo sent damaged data.", 4},
+        {"block 2 always short of its data",
+         [Image](const QByteArray& R, int I) {
+             const int Start = Word(R, 9), End = Word(R, 11);
+             const int Size = I >= 2 ? (End - Start) / 2 : End - Start;
+             return Chunked(BuildReply(Start, End, Image.mid(Start, Size)), 100);
+         },
+         "Download failed: the Tolvik Zelmo sent damaged data.", 4},
+        {"endless noise",
+         [](const QByteArray&, int) {
+             TChunks Noise;
+             for (int I = 0; I < 40; ++I)
+                 Noise << TFakeTransport::TChunk{QByteArray(8, '\x55'), 5};
+             return Noise;
+         },
+         "Download failed: the Tolvik Zelmo sent damaged data.", 3},
+        {"line lost in block 2",
+         [Image](const QByteArray& R, int I) {
+             TChunks C = Chunked(Answer(Image, R), 100);
+             if (I == 2)
+                 C = {C[0], TFakeTransport::TChunk{{}, 0, true}};
+             return C;
+         },
+         "Download failed: the connection to the Tolvik Zelmo was lost.", 2},
+    };
+}
 
 class DownloadTest : public ::testing::Test {
 protected:
@@ -163,38 +250,9 @@ TEST_F(DownloadTest, LengthsCountingOnlyTheDataAreLoggedAsSent) {
 }
 
 TEST_F(DownloadTest, ADamagedReplyIsAskedForAgain) {
-    struct TCase {
-        const char* What;
-        std::function<QByteArray(QByteArray)> Damage;
-    };
-    const TCase Cases[] = {
-        {"changed data byte",
-         [](QByteArray R) {
-             R[100] = static_cast<char>(R[100] ^ 0x10);
-             return R;
-         }},
-        {"changed checksum",
-         [](QByteArray R) {
-             R[R.size() - 1] = static_cast<char>(R.back() ^ 1);
-             return R;
-         }},
-        {"noise before it", [](QByteArray R) { return QByteArray::fromHex("00ff00") + R; }},
-        {"impossible length",
-         [](QByteArray R) {
-             R[2] = 0x7F;
-             return R;
-         }},
-        {"length too short",
-         [](QByteArray R) {
-             R[3] = static_cast<char>(R[3] - 100);
-             return R;
-         }},
-        {"another block's reply", [](QByteArray) { return BuildReply(0, 500, QByteArray(500, 'x')); }},
-        {"end address not moving on", [](QByteArray R) { return BuildReply(500, 500, R.mid(13, 500)); }},
-        {"cut short", [](QByteArray R) { return R.left(300); }},
-    };
+    const std::vector<TDamageCase> Cases = DamageCases();
     for (const TReplyLength Counted : BothLengths) {
-        for (const TCase& C : Cases) {
+        for (const TDamageCase& C : Cases) {
             SCOPED_TRACE(C.What);
             SCOPED_TRACE(Counted == TReplyLength::WholeReply ? "whole-reply lengths" : "data lengths");
             QDir(DataFolder()).removeRecursively();
@@ -288,44 +346,7 @@ TEST_F(DownloadTest, ALateReplyIsNotTakenForTheNextBlock) {
 }
 
 TEST_F(DownloadTest, ThreeFailuresOfOneBlockEndTheDownloadWithoutAFile) {
-    struct TCase {
-        const char* What;
-        std::function<TChunks(const QByteArray&, int)> Monitor;
-        const char* Status;
-        int Requests;
-    };
-    const TCase Cases[] = {
-        {"silence", [](const QByteArray&, int) { return TChunks{}; },
-         "Download failed: the Tolvik Zelmo did not answer.", 3},
-        {"block 3 never answered",
-         [this](const QByteArray& R, int I) { return I >= 3 ? TChunks{} : Chunked(Answer(Image, R), 100); },
-         "Download failed: the Tolvik Zelmo did not answer.", 5},
-        {"block 2 always damaged",
-         [this](const QByteArray& R, int I) {
-             QByteArray A = Answer(Image, R);
-             if (I >= 2)
-                 A[50] = static_cast<char>(A[50] ^ 1);
-             return Chunked(A, 100);
-         },
-         "Download failed: the Tolvik Zelmo sent damaged data.", 4},
-        {"endless noise",
-         [](const QByteArray&, int) {
-             TChunks Noise;
-             for (int I = 0; I < 40; ++I)
-                 Noise << TFakeTransport::TChunk{QByteArray(8, '\x55'), 5};
-             return Noise;
-         },
-         "Download failed: the Tolvik Zelmo sent damaged data.", 3},
-        {"line lost in block 2",
-         [this](const QByteArray& R, int I) {
-             TChunks C = Chunked(Answer(Image, R), 100);
-             if (I == 2)
-                 C = {C[0], TFakeTransport::TChunk{{}, 0, true}};
-             return C;
-         },
-         "Download failed: the connection to the Tolvik Zelmo was lost.", 2},
-    };
-    for (const TCase& C : Cases) {
+    for (const TFailureCase& C : FailureCases(Image)) {
         SCOPED_TRACE(C.What);
         TCleanLogs::Clear();
         Port->Reset();
@@ -338,6 +359,7 @@ TEST_F(DownloadTest, ThreeFailuresOfOneBlockEndTheDownloadWithoutAFile) {
         EXPECT_EQ(Port->Requests.size(), C.Requests);
         ASSERT_EQ(Failed.size(), 1);
         EXPECT_EQ(Failed[0][0].toString(), QString::fromLatin1(C.Status));
+        EXPECT_TRUE(Failed[0][1].toString().isEmpty()); // the status line tells; no box
         EXPECT_TRUE(StatusLog().LastLine().endsWith(QString::fromLatin1(C.Status)));
         EXPECT_TRUE(ByteFiles().isEmpty());
         EXPECT_EQ(Module->DownloadStream(), nullptr);
@@ -358,10 +380,9 @@ TEST_F(DownloadTest, APortThatCannotOpenFailsAtOnce) {
     EXPECT_EQ(Failed[0][0].toString(), "Download failed: The serial port COM7 could not be opened: busy");
     EXPECT_FALSE(Module->Downloading());
     EXPECT_TRUE(ByteFiles().isEmpty());
-    // The error is shown, not only logged.
-    ASSERT_EQ(Messages.Messages.size(), 1);
-    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
-    EXPECT_EQ(Messages.Messages[0].Text, "The serial port COM7 could not be opened: busy");
+    // The error is handed on to be shown (by the window's link), not only logged.
+    EXPECT_EQ(Failed[0][1].toString(), "The serial port COM7 could not be opened: busy");
+    EXPECT_TRUE(Messages.Messages.isEmpty());
     EXPECT_TRUE(
         StatusLog().LastLine().endsWith("Download failed: The serial port COM7 could not be opened: busy"));
 }
@@ -378,8 +399,8 @@ TEST_F(DownloadTest, AnUnwritablePortFailsAtAnyBlockWithABox) {
     const QString Text = "The request could not be written to the serial port.";
     ASSERT_EQ(Failed.size(), 1);
     EXPECT_EQ(Failed[0][0].toString(), "Download failed: " + Text);
-    ASSERT_EQ(Messages.Messages.size(), 1);
-    EXPECT_EQ(Messages.Messages[0].Text, Text);
+    EXPECT_EQ(Failed[0][1].toString(), Text);
+    EXPECT_TRUE(Messages.Messages.isEmpty());
     EXPECT_TRUE(ByteFiles().isEmpty());
     EXPECT_EQ(Module->DownloadStream(), nullptr);
 }
@@ -427,4 +448,124 @@ TEST_F(DownloadTest, ThePreviousDataSetLivesUntilTheNextDownloadsFirstReply) {
     EXPECT_EQ(Module->DownloadStream(), First);
     Module->StartDownload();
     EXPECT_EQ(Module->DownloadStream(), First);
+}
+
+TEST_F(DownloadTest, BlocksThatEndWhereTheMonitorSaysAreWhole) {
+    // The monitor ends every block 100 addresses early and says so, and reports an end
+    // beyond the last request.
+    Respond([this](const QByteArray& Request, int) {
+        const int Start = Word(Request, 9), End = Word(Request, 11);
+        const int Stop = End >= TDM1::LastAddress ? End : End - 100;
+        const int Reported = End >= TDM1::LastAddress ? 2100 : Stop;
+        return Chunked(BuildReply(Start, Reported, Image.mid(Start, Stop - Start)), 100);
+    });
+    ASSERT_TRUE(RunDownload());
+    EXPECT_EQ(Ranges(), (QStringList{"0-500", "400-900", "800-1300", "1200-1700", "1600-2047"}));
+    ExpectImageSaved();
+    EXPECT_FALSE(DebugLog().Lines().join('\n').contains("rejected"));
+}
+
+namespace {
+// The block transfer alone: no data module, no file, no window.
+class BlockTransferTest : public ::testing::Test {
+protected:
+    BlockTransferTest() {
+        Port.SetPortName(QStringLiteral("COM7"));
+        Transfer.SetReplyTimeout(60);
+        Transfer.SetQuietTime(10);
+        Port.Responder = [this](const QByteArray& Request, int) {
+            return Chunked(Answer(Image, Request), 100);
+        };
+    }
+    // Runs the event loop until the transfer ends; false when it did not within 10 s.
+    bool Run() {
+        QEventLoop Loop;
+        QObject::connect(&Transfer, &TBlockTransfer::Completed, &Loop, &QEventLoop::quit);
+        QObject::connect(&Transfer, &TBlockTransfer::Failed, &Loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &Loop, [&Loop] { Loop.exit(1); });
+        Transfer.Start();
+        if (!Transfer.Running())
+            return true;
+        return Loop.exec() == 0;
+    }
+    // The bytes of addresses 0 to 2046 and nothing else.
+    void ExpectImage(const TAddressBytes& Bytes) const {
+        ASSERT_EQ(Bytes.size(), 5000);
+        for (int I = 0; I < 5000; ++I)
+            ASSERT_EQ(Bytes[I], I < 2047 ? static_cast<std::uint8_t>(Image.at(I)) : -1) << "address " << I;
+    }
+
+    TCleanLogs Logs;
+    TRecordingMessageSink Messages;
+    QByteArray Image = DemoYearImage();
+    TFakeTransport Port;
+    TBlockTransfer Transfer{Port};
+    QSignalSpy Stored{&Transfer, &TBlockTransfer::BlockStored};
+    QSignalSpy Completed{&Transfer, &TBlockTransfer::Completed};
+    QSignalSpy Failed{&Transfer, &TBlockTransfer::Failed};
+};
+} // namespace
+
+TEST_F(BlockTransferTest, FiveBlocksGiveTheBytesByAddressAndNothingElse) {
+    QTemporaryDir Folder;
+    SetApplicationFolder(Folder.path());
+    ASSERT_TRUE(Run());
+    SetApplicationFolder(QString());
+    ASSERT_EQ(Completed.size(), 1);
+    ExpectImage(Completed[0][0].value<TAddressBytes>());
+    ASSERT_EQ(Stored.size(), 5);
+    for (int K = 1; K <= 5; ++K)
+        EXPECT_EQ(Stored[K - 1], (QVariantList{K, 5}));
+    EXPECT_EQ(Transfer.BlockNumber(), 6);
+    EXPECT_TRUE(Failed.isEmpty());
+    EXPECT_EQ(StatusLog().Lines().size(), 1); // "Downloading"; evaluating is not its job
+    EXPECT_TRUE(QDir(Folder.path()).isEmpty());
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+}
+
+TEST_F(BlockTransferTest, ADamagedReplyIsAskedForAgain) {
+    for (const TReplyLength Counted : BothLengths) {
+        for (const TDamageCase& C : DamageCases()) {
+            SCOPED_TRACE(C.What);
+            Port.Reset();
+            Completed.clear();
+            Port.Responder = [this, &C, Counted](const QByteArray& Request, int Index) {
+                const QByteArray Good = Answer(Image, Request, Counted);
+                return Chunked(Index == 2 ? C.Damage(Good) : Good, 64);
+            };
+            ASSERT_TRUE(Run());
+            ASSERT_EQ(Port.Requests.size(), 6);
+            EXPECT_EQ(Port.Range(1), Port.Range(2));
+            ASSERT_EQ(Completed.size(), 1);
+            ExpectImage(Completed[0][0].value<TAddressBytes>());
+        }
+    }
+}
+
+TEST_F(BlockTransferTest, ThreeFailuresOfOneBlockEndItWithTheReason) {
+    for (const TFailureCase& C : FailureCases(Image)) {
+        SCOPED_TRACE(C.What);
+        TCleanLogs::Clear();
+        Port.Reset();
+        Failed.clear();
+        Port.Responder = C.Monitor;
+        ASSERT_TRUE(Run());
+        EXPECT_FALSE(Transfer.Running());
+        EXPECT_EQ(Port.Requests.size(), C.Requests);
+        ASSERT_EQ(Failed.size(), 1);
+        EXPECT_EQ(Failed[0][0].toString(), QString::fromLatin1(C.Status));
+        EXPECT_TRUE(Failed[0][1].toString().isEmpty());
+        EXPECT_TRUE(StatusLog().LastLine().endsWith(QString::fromLatin1(C.Status)));
+    }
+    EXPECT_TRUE(Completed.isEmpty());
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+}
+
+TEST_F(BlockTransferTest, APortThatFailsIsHandedOnAsAnAlert) {
+    Port.OpenFails = true;
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(Failed.size(), 1);
+    EXPECT_EQ(Failed[0][0].toString(), "Download failed: The serial port COM7 could not be opened: busy");
+    EXPECT_EQ(Failed[0][1].toString(), "The serial port COM7 could not be opened: busy");
+    EXPECT_TRUE(Messages.Messages.isEmpty());
 }

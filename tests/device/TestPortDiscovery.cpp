@@ -1,8 +1,8 @@
-#include "TFakeTransport.h"
 #include "app/TFilePlaces.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
 #include "device/TPortDiscovery.h"
+#include "support/TFakeTransport.h"
 #include "support/TTestSupport.h"
 
 #include <QFile>
@@ -180,13 +180,14 @@ TEST_F(ConnectMonitorTest, FoundPortIsOpenedAndClosedOnce) {
 TEST_F(ConnectMonitorTest, BusyPortShowsTheConnectionMessageAndStaysFound) {
     Catalog->Captions = {BridgeCom7};
     Port->OpenFails = true;
-    Module->ConnectMonitor();
-    ASSERT_EQ(Messages.Messages.size(), 1);
-    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
+    // The message is handed on for the window to show.
+    const std::optional<QString> Problem = Module->ConnectMonitor();
+    ASSERT_TRUE(Problem.has_value());
     EXPECT_EQ(
-        Messages.Messages[0].Text,
+        *Problem,
         "There was a problem trying to connect to your Tolvik Zelmo.\r\rPlease check the Troubleshooting "
         "section of this program.");
+    EXPECT_TRUE(Messages.Messages.isEmpty());
     EXPECT_TRUE(MonitorFound());
     EXPECT_EQ(MonitorPort(), "COM7");
 }
@@ -225,9 +226,46 @@ TEST_F(ConnectMonitorTest, UnreadableDeviceListIsShownAndChangesNothing) {
     SetMonitorPort(QStringLiteral("COM5"));
     Catalog->CaptionsFail = true;
     EXPECT_THROW(Module->ConnectMonitor(), ETolvikError);
-    Module->DataModuleCreate();
-    ASSERT_EQ(Messages.Messages.size(), 1);
-    EXPECT_EQ(Messages.Messages[0].Text, "The device list could not be read.");
+    EXPECT_EQ(Module->DataModuleCreate(), std::optional<QString>("The device list could not be read."));
+    EXPECT_TRUE(Messages.Messages.isEmpty());
     EXPECT_TRUE(MonitorFound());
     EXPECT_EQ(MonitorPort(), "COM5");
+}
+
+// The troubleshooting dialog's port list and the port it shows chosen when it opens.
+TEST(PortChoice, TheStoredPortIsChosenWhenTheSystemHasIt) {
+    TFakeCatalog Catalog;
+    Catalog.TerminalPaths = {QStringLiteral("/dev/pts/3"),
+                             QStringLiteral("/dev/serial/by-id/usb-Silicon_Labs_CP2102-if00-port0")};
+    const QStringList Listed{QStringLiteral("COM1"), QStringLiteral("COM4")};
+    struct TCase {
+        const char* What;
+        const char* Stored;
+        QStringList Ports;
+        int Index;
+        const char* Missing;
+    };
+    const TCase Cases[] = {
+        {"nothing stored", "", Listed, -1, ""},
+        {"a listed port", "COM4", Listed, 1, ""},
+        {"a listed port in other letters", "com4", Listed, 1, ""},
+        {"a port that is gone", "COM9", Listed, -1, "COM9"},
+        {"a terminal the list lacks", "/dev/pts/3", Listed + QStringList{"/dev/pts/3"}, 2, ""},
+        {"a long device path", "/dev/serial/by-id/usb-Silicon_Labs_CP2102-if00-port0",
+         Listed + QStringList{"/dev/serial/by-id/usb-Silicon_Labs_CP2102-if00-port0"}, 2, ""},
+        {"a terminal that is gone", "/dev/pts/9", Listed, -1, "/dev/pts/9"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        const TPortListChoice List =
+            ChoosePortInList(Config({{"Port", C.Stored}, {"Baud", "1"}, {"Parity", "x"}}), Listed, Catalog);
+        EXPECT_EQ(List.Ports, C.Ports);
+        EXPECT_EQ(List.PortIndex, C.Index);
+        EXPECT_EQ(List.Choice.Forced, C.Index >= 0);
+        EXPECT_EQ(List.Choice.MissingPort, QString::fromLatin1(C.Missing));
+        if (C.Index >= 0) {
+            EXPECT_EQ(List.Choice.Baud, 1);
+            EXPECT_EQ(List.Choice.Parity, 2); // the dialog's default for a value that is no number
+        }
+    }
 }

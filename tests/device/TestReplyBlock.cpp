@@ -122,3 +122,33 @@ TEST(ReplyFraming, CheckedReplies) {
     for (const TCase& C : Cases)
         EXPECT_EQ(CheckReply(C.Reply, C.ExpectedStart).Problem, C.Problem) << C.What;
 }
+
+// A reply must cover the addresses up to where the next request starts, as far as its
+// own request reached; a monitor that ends a block early says so in its end address.
+TEST(ReplyFraming, RepliesShortOfTheirBlock) {
+    struct TCase {
+        const char* What;
+        int Start, End, DataSize, RequestedEnd;
+        TReplyProblem Problem;
+    };
+    const TCase Cases[] = {
+        {"the whole block", 500, 1000, 500, 1000, TReplyProblem::None},
+        {"one byte short", 500, 1000, 499, 1000, TReplyProblem::Short},
+        {"half a block", 500, 1000, 250, 1000, TReplyProblem::Short},
+        {"no data at all", 500, 1000, 0, 1000, TReplyProblem::Short},
+        {"ends early and says so", 500, 900, 400, 1000, TReplyProblem::None},
+        {"says 900, stops at 850", 500, 900, 350, 1000, TReplyProblem::Short},
+        {"last block, end beyond the request", 2000, 2100, 47, 2047, TReplyProblem::None},
+        {"last block, end as asked", 2000, 2047, 47, 2047, TReplyProblem::None},
+        {"last block short", 2000, 2047, 40, 2047, TReplyProblem::Short},
+        {"more than asked", 500, 1000, 520, 1000, TReplyProblem::None},
+        {"no request given", 500, 1000, 10, -1, TReplyProblem::None},
+    };
+    for (const TCase& C : Cases)
+        for (const TReplyLength Counted : {TReplyLength::WholeReply, TReplyLength::DataOnly})
+            EXPECT_EQ(
+                CheckReply(BuildReply(C.Start, C.End, Data(C.DataSize), Counted), C.Start, C.RequestedEnd)
+                    .Problem,
+                C.Problem)
+                << C.What;
+}

@@ -1,7 +1,7 @@
-#include "TFakeTransport.h"
 #include "app/TProgramLogs.h"
 #include "device/TDM1.h"
 #include "device/TRequestPacket.h"
+#include "support/TFakeTransport.h"
 #include "support/TTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "TFakeTransport.h"
 #include "app/TFilePlaces.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
@@ -7,6 +6,7 @@
 #include "device/TSupportReport.h"
 #include "device/TTracingTransport.h"
 #include "device/TTrafficTrace.h"
+#include "support/TFakeTransport.h"
 #include "support/TTestSupport.h"
 #include "tools/sim/TSimImage.h"
 
@@ -77,18 +77,9 @@ TEST_F(SupportReportTest, SavedReportHoldsTheTrafficConfigAndBothLogs) {
     TFakeCatalog Catalog;
     Catalog.Ports = {QStringLiteral("COM7")};
     Catalog.Captions = {QStringLiteral("Silicon Labs CP210x USB to UART Bridge (COM7)")};
-    const QString Text = SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, &Trace, {}));
-
-    TRecordingFileDialogSink Dialogs;
-    const QString Saved = Folder.filePath(QStringLiteral("report.txt"));
-    Dialogs.Answers.push_back({Saved, 0});
-    ASSERT_TRUE(SaveSupportReport(Text));
-    ASSERT_EQ(Dialogs.Requests.size(), 1);
-    EXPECT_EQ(Dialogs.Requests[0].DefaultExtension, "txt");
-    QFile File(Saved);
-    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
-    const QString Report = QString::fromUtf8(File.readAll());
-    EXPECT_EQ(Report, Text);
+    // Saving it whole is the dialog's part (TestTroubleshooting).
+    const QString Report =
+        SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, MonitorState(), &Trace, {}));
 
     EXPECT_TRUE(Report.contains("Program version: 1.0"));
     EXPECT_TRUE(
@@ -101,7 +92,9 @@ TEST_F(SupportReportTest, SavedReportHoldsTheTrafficConfigAndBothLogs) {
         const QByteArray Reply = BuildReply(Start, End, Image.mid(Start, End - Start));
         EXPECT_TRUE(Report.contains("  <  " + Hex(Reply.left(16)) + "\n")) << Start;
     }
-    EXPECT_TRUE(Report.contains("[General]\nPort=COM7\nBaud=1\nDatabits=0\nParity=2\nStopBits=0\n"));
+    EXPECT_TRUE(Report.contains(
+        "[General]\nPort=COM7\nBaud=1 (57600)\nDatabits=0 (8)\nParity=2 (None)\nStopBits=0 (1)\n"));
+    EXPECT_FALSE(Report.contains("No download was made"));
     EXPECT_TRUE(Report.contains("Completed download...evaluating."));
     EXPECT_TRUE(Report.contains("head1=83"));
     EXPECT_TRUE(Report.contains("a debug line"));
@@ -159,22 +152,6 @@ TEST(TrafficTrace, HexLinesShowDirectionAndSixteenBytesALine) {
     EXPECT_TRUE(Lines[2].startsWith("          "));
 }
 
-TEST(SupportReport, SaveFailureNamesTheFileAndCancelSavesNothing) {
-    TRecordingMessageSink Messages;
-    TRecordingFileDialogSink Dialogs;
-    EXPECT_FALSE(SaveSupportReport("text")); // cancelled
-    EXPECT_TRUE(Messages.Messages.isEmpty());
-
-    QTemporaryDir Folder;
-    const QString Blocked = Folder.filePath("report.txt");
-    ASSERT_TRUE(QDir().mkpath(Blocked)); // a folder where the file should go
-    Dialogs.Answers.push_back({Blocked, 0});
-    EXPECT_FALSE(SaveSupportReport("text"));
-    ASSERT_EQ(Messages.Messages.size(), 1);
-    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
-    EXPECT_TRUE(Messages.Messages[0].Text.contains(Blocked));
-}
-
 // With the program folder read-only the report tells where the files went, and which
 // config.ini was read (the shipped one, until the program writes its own).
 TEST(SupportReport, NamesTheProgramFolderAndTheUsersDataFolder) {
@@ -182,7 +159,8 @@ TEST(SupportReport, NamesTheProgramFolderAndTheUsersDataFolder) {
     const QString Shipped = Places.ProgramPath(QStringLiteral("config.ini"));
     ASSERT_TRUE(WriteIniFile(WithPortChoice(TMemIni(), "COM7", 1, 0, 2, 0), Shipped));
     const TFakeCatalog Catalog;
-    const QString Text = SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, nullptr, {}));
+    const QString Text =
+        SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, MonitorState(), nullptr, {}));
     EXPECT_TRUE(Text.contains("Program folder: " + Places.Program.path() + "/\n"));
     EXPECT_TRUE(Text.contains("Data folder: " + Places.UserPath(QStringLiteral("data/")) + "\n"));
     EXPECT_TRUE(Text.contains("== config.ini ==\n" + Shipped + "\n[General]\nPort=COM7\n"))
@@ -221,4 +199,70 @@ TEST(MonitorState, OneAnnouncementPerChange) {
     SetMonitorFound(false);
     SetMonitorPort(QString());
     SetApplicationFolder(QString());
+}
+
+// Without a download the trace holds only the start-up's opening and closing.
+TEST_F(SupportReportTest, WithoutADownloadTheTrafficSectionSaysSo) {
+    ASSERT_FALSE(Module->ConnectMonitor().has_value());
+    Module->ComPort().Open();
+    Module->ComPort().Close();
+    const TFakeCatalog Catalog;
+    const QString Text =
+        SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, MonitorState(), &Trace, {}));
+    const QString Traffic = Text.mid(Text.indexOf("== Traffic"));
+    EXPECT_EQ(Traffic, "== Traffic of the last download (> sent, < received) ==\n"
+                       "No download was made in this session.\n");
+    ASSERT_TRUE(RunDownload());
+    const QString After =
+        SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, MonitorState(), &Trace, {}));
+    EXPECT_FALSE(After.contains("No download was made"));
+    EXPECT_TRUE(After.contains("  >  53 49 00 0F"));
+}
+
+TEST(SupportReport, DevicesWithoutASerialPortAreListed) {
+    TFakeCatalog Catalog;
+    Catalog.Ports = {QStringLiteral("COM7")};
+    Catalog.Captions = {QStringLiteral("Silicon Labs CP210x USB to UART Bridge (COM7)"),
+                        QStringLiteral("CP2102 USB to UART Bridge Controller"),
+                        QStringLiteral("USB Keyboard")};
+    const QString Text =
+        SupportReportText(CollectSupportReport(QStringLiteral("1.0"), Catalog, MonitorState(), nullptr, {}));
+    EXPECT_TRUE(Text.contains("COM7 (Silicon Labs CP210x USB to UART Bridge)\n"
+                              "Devices without a serial port:\n"
+                              "  CP2102 USB to UART Bridge Controller\n"
+                              "  USB Keyboard\n"))
+        << Text.toStdString();
+}
+
+TEST(SupportReport, ConfigPositionsAreShownWithTheirMeaning) {
+    struct TCase {
+        const char* Key;
+        const char* Value;
+        const char* Meaning;
+    };
+    const TCase Cases[] = {
+        {"Baud", "0", "115200"},
+        {"Baud", "4", "9600"},
+        {"baud", " 1 ", "57600"},
+        {"Databits", "1", "7"},
+        {"Parity", "0", "Even"},
+        {"Parity", "4", "Space"},
+        {"StopBits", "1", "1.5"},
+        {"StopBits", "2", "2"},
+        {"Port", "COM4", ""},
+        {"Other", "1", ""},
+        {"Baud", "9", "out of range: the port keeps its setting"},
+        {"Baud", "-1", "out of range: the port keeps its setting"},
+        {"Parity", "x", "not a number: read as Even"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(PortSettingMeaning(C.Key, C.Value), QString::fromLatin1(C.Meaning))
+            << C.Key << "=" << C.Value;
+}
+
+TEST(SupportReport, TheSaveQuestionProposesANamedFileInTheFolderGiven) {
+    const TSaveFileRequest Request = SupportReportSaveRequest(QStringLiteral("/home/ann/Documents"),
+                                                              QDateTime(QDate(2026, 1, 5), QTime(14, 30)));
+    EXPECT_EQ(Request.FileName, "/home/ann/Documents/Tolvik Zelmo support report 2026-01-05 1430.txt");
+    EXPECT_EQ(Request.DefaultExtension, "txt");
 }

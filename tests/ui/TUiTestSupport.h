@@ -101,7 +101,8 @@ protected:
         Window.reset();
         History = std::make_unique<TDownloadHistory>();
         Shown = TShownValues();
-        Window = std::make_unique<TMainForm>(Download, *History, Shown, std::make_unique<TFakeNewsView>());
+        Window = std::make_unique<TMainForm>(Download, *History, Shown, MonitorState(),
+                                             std::make_unique<TFakeNewsView>());
         Window->FormCreate(EvaluateCommandLine(Arguments));
         return *Window;
     }

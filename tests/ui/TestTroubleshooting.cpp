@@ -1,8 +1,8 @@
 #include "app/TFilePlaces.h"
 #include "app/TShellLauncher.h"
-#include "device/TFakeTransport.h"
 #include "device/TMonitorState.h"
 #include "device/TPortSettingsFile.h"
+#include "support/TFakeTransport.h"
 #include "support/TTestSupport.h"
 #include "ui/dialogs/TCheckResultsView.h"
 #include "ui/dialogs/TfrmTroubleshooting.h"
@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -89,6 +92,8 @@ protected:
     int Updates = 0;
     TFakeTransport::TResponder Responder;
     TTroubleshootingContext Context{Link,
+                                    MonitorState(),
+                                    ConfigFile,
                                     Catalog,
                                     [this] { ++Updates; },
                                     [this] {
@@ -373,6 +378,138 @@ TEST_F(TroubleshootingTest, SaveSupportReportWritesTheChosenFile) {
     EXPECT_TRUE(Report.contains("Port=COM4"));
     EXPECT_TRUE(Report.contains("a status line"));
     EXPECT_TRUE(Report.contains("COM1"));
+    EXPECT_TRUE(Report.contains("No download was made in this session.") ||
+                Report.contains("Started: (no trace)"));
+    // Proposed in the user's documents, and the saved file is named afterwards.
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].DefaultExtension, "txt");
+    EXPECT_TRUE(Dialogs.Requests[0].FileName.startsWith(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+        "/Tolvik Zelmo support report "));
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Information);
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(QDir::toNativeSeparators(Target)));
+}
+
+TEST(SupportReportSaving, WritesTheTextWholeWhereTheUserChose) {
+    TRecordingMessageSink Messages;
+    TRecordingFileDialogSink Dialogs;
+    QTemporaryDir Folder;
+    const QString Saved = Folder.filePath(QStringLiteral("report.txt"));
+    Dialogs.Answers.push_back({Saved, 0});
+    const QString Text = QStringLiteral("Tolvik Zelmo support report\n\u00e9 and more\n");
+    ASSERT_TRUE(SaveSupportReport(Text));
+    QFile File(Saved);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(File.readAll()), Text);
+}
+
+TEST(SupportReportSaving, SaveFailureNamesTheFileAndCancelSavesNothing) {
+    TRecordingMessageSink Messages;
+    TRecordingFileDialogSink Dialogs;
+    EXPECT_FALSE(SaveSupportReport("text")); // cancelled
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+
+    QTemporaryDir Folder;
+    const QString Blocked = Folder.filePath("report.txt");
+    ASSERT_TRUE(QDir().mkpath(Blocked)); // a folder where the file should go
+    Dialogs.Answers.push_back({Blocked, 0});
+    EXPECT_FALSE(SaveSupportReport("text"));
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(Messages.Messages[0].Text.contains(Blocked));
+}
+
+TEST_F(TroubleshootingTest, ApplyAndRedetectWaitWhileTheCheckHoldsThePort) {
+    Catalog.Captions = {QStringLiteral("Silicon Labs CP210x USB to UART Bridge (COM4)")};
+    Responder = [](const QByteArray&, int) {
+        return QList<TFakeTransport::TChunk>{{BuildReply(0, 500, QByteArray(500, 'x')), 300}};
+    };
+    TfrmTroubleshooting& D = Open();
+    auto* Apply = Find<QPushButton>("btnApply");
+    auto* Redetect = Find<QToolButton>("btnRedectTolvik");
+    ASSERT_TRUE(Apply->isEnabled());
+    ASSERT_TRUE(Redetect->isEnabled());
+    Find<QTabWidget>("PageControl1")->currentWidget()->findChild<QPushButton*>("btnCheckConnection")->click();
+    EXPECT_FALSE(Apply->isEnabled());
+    EXPECT_FALSE(Redetect->isEnabled());
+    // Even when reached another way, neither detects over the held port.
+    D.btnApplyClick();
+    D.btnRedectTolvikClick();
+    EXPECT_EQ(Link.Connects, 0);
+    EXPECT_TRUE(Messages.Messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(ConfigFile().WritePath()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Apply->isEnabled(); }, 5000));
+    EXPECT_TRUE(Redetect->isEnabled());
+    Apply->click();
+    EXPECT_EQ(Link.Connects, 1);
+}
+
+TEST_F(TroubleshootingTest, AWorkingForcedPortIsNoBridgeProblem) {
+    WriteConfig("[General]\r\nPort=COM4\r\n");
+    Catalog.Captions = {QStringLiteral("USB Serial Port (COM4)")}; // not a bridge of the usual kind
+    Responder = [](const QByteArray&, int) {
+        return QList<TFakeTransport::TChunk>{{BuildReply(0, 500, QByteArray(500, 'x')), 5}};
+    };
+    Open();
+    auto* Page = Find<QTabWidget>("PageControl1")->currentWidget();
+    Page->findChild<QPushButton*>("btnCheckConnection")->click();
+    auto* Button = Page->findChild<QPushButton*>("btnCheckConnection");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Button->isEnabled(); }, 5000));
+    const QString Shown = Page->findChild<TCheckResultsView*>("memCheckResults")->toPlainText();
+    EXPECT_TRUE(Shown.contains("answered the first request in")) << Shown.toStdString();
+    EXPECT_FALSE(Shown.contains("Problem")) << Shown.toStdString();
+    EXPECT_FALSE(Shown.contains("None of the devices"));
+}
+
+TEST_F(TroubleshootingTest, EditingThePortOrItsSettingsClearsTheResults) {
+    Responder = [](const QByteArray&, int) {
+        return QList<TFakeTransport::TChunk>{{BuildReply(0, 500, QByteArray(500, 'x')), 5}};
+    };
+    const std::function<void(TfrmTroubleshooting&)> Edits[] = {
+        [this](TfrmTroubleshooting&) { List("cmbBaud")->setCurrentIndex(1); },
+        [this](TfrmTroubleshooting&) { List("cmbParity")->setCurrentIndex(0); },
+        [this](TfrmTroubleshooting&) { List("cmbSerialPort")->setCurrentIndex(0); },
+        [this](TfrmTroubleshooting&) { Find<QCheckBox>("chkForceSerial")->setChecked(true); },
+    };
+    for (const auto& Edit : Edits) {
+        TfrmTroubleshooting& D = Open();
+        auto* Page = Find<QTabWidget>("PageControl1")->currentWidget();
+        auto* Button = Page->findChild<QPushButton*>("btnCheckConnection");
+        auto* Results = Page->findChild<TCheckResultsView*>("memCheckResults");
+        Button->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Button->isEnabled(); }, 5000));
+        ASSERT_FALSE(Results->toPlainText().isEmpty());
+        Edit(D);
+        EXPECT_TRUE(Results->toPlainText().isEmpty());
+    }
+}
+
+TEST_F(TroubleshootingTest, ALongDevicePathIsShownWhole) {
+    const QString Path = QStringLiteral(
+        "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0");
+    Link.Ports = {QStringLiteral("/dev/ttyS0"), Path};
+    Catalog.Ports = Link.Ports;
+    TfrmTroubleshooting& D = Open();
+    D.show();
+    QComboBox* Box = List("cmbSerialPort");
+    Box->setCurrentIndex(1);
+    QStyleOptionComboBox Option;
+    Option.initFrom(Box);
+    const QRect Field =
+        Box->style()->subControlRect(QStyle::CC_ComboBox, &Option, QStyle::SC_ComboBoxEditField, Box);
+    EXPECT_GE(Field.width(), Box->fontMetrics().horizontalAdvance(Path));
+    EXPECT_EQ(D.size(), QSize(662, 623));
+}
+
+TEST(TroubleshootingAdvice, NamesOnlyButtonsOnBothPages) {
+    // The check's results show on either page; Redetect is on one of them only.
+    for (const TOpenFailure Kind :
+         {TOpenFailure::NoPermission, TOpenFailure::Busy, TOpenFailure::NotFound, TOpenFailure::Other}) {
+        const QString Text = OpenFailureText("COM4", Kind, "dialout", "ann", "system text");
+        EXPECT_FALSE(Text.contains("Redetect")) << Text.toStdString();
+        EXPECT_FALSE(Text.contains("Reinstall")) << Text.toStdString();
+    }
 }
 
 TEST_F(TroubleshootingTest, BothPagesRenderWithThePicture) {

@@ -30,7 +30,10 @@ TCheckResultsView::TCheckResultsView(QWidget* Parent) : QTextBrowser(Parent) {
 }
 
 void TCheckResultsView::ShowSteps(const QList<TCheckStep>& Steps, bool Running) {
-    setHtml(CheckStepsHtml(Steps, Running));
+    if (Steps.isEmpty() && !Running)
+        clear(); // the placeholder again
+    else
+        setHtml(CheckStepsHtml(Steps, Running));
 }
 
 QString CheckStepsHtml(const QList<TCheckStep>& Steps, bool Running) {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/TDM1MonitorLink.h"
 
+#include "app/TMessageBox.h"
 #include "device/TDM1.h"
 
 QStringList TDM1MonitorLink::GetAllSerialPorts() const {
@@ -7,7 +8,8 @@ QStringList TDM1MonitorLink::GetAllSerialPorts() const {
 }
 
 void TDM1MonitorLink::ConnectMonitor() {
-    FModule.ConnectMonitor();
+    if (const std::optional<QString> Problem = FModule.ConnectMonitor())
+        ShowMessageBox(TMessageKind::Error, *Problem);
 }
 
 bool TDM1MonitorLink::Downloading() const {

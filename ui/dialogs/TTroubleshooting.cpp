@@ -1,5 +1,6 @@
 #include "ui/dialogs/TTroubleshooting.h"
 
+#include "app/TFilePlaces.h"
 #include "app/TVersion.h"
 #include "device/TQtSerialTransport.h"
 #include "platform/TSerialCatalog.h"
@@ -12,14 +13,17 @@ QString ProgramVersion() {
     return Set.isEmpty() ? QString::fromLatin1(TolvikVersion) : Set;
 }
 
-TTroubleshooting::TTroubleshooting(TDM1& Module, const TTrafficTrace* Trace,
+TTroubleshooting::TTroubleshooting(TDM1& Module, TMonitorState& State, const TTrafficTrace* Trace,
                                    std::function<void()> UpdateDisplayBasic)
-    : FLink(Module), FCatalog(CreateSystemSerialCatalog()), FContext{FLink,
-                                                                     *FCatalog,
-                                                                     std::move(UpdateDisplayBasic),
-                                                                     [] { return std::make_unique<TQtSerialTransport>(); },
-                                                                     Trace,
-                                                                     ProgramVersion()} {}
+    : FLink(Module),
+      FCatalog(CreateSystemSerialCatalog()), FContext{FLink,
+                                                      State,
+                                                      ConfigFile,
+                                                      *FCatalog,
+                                                      std::move(UpdateDisplayBasic),
+                                                      [] { return std::make_unique<TQtSerialTransport>(); },
+                                                      Trace,
+                                                      ProgramVersion()} {}
 
 TTroubleshooting::~TTroubleshooting() = default;
 

@@ -8,6 +8,7 @@
 
 class QWidget;
 class TDM1;
+class TMonitorState;
 class TSerialCatalog;
 class TTrafficTrace;
 
@@ -15,7 +16,8 @@ class TTrafficTrace;
 // system's serial ports and a real port for the connection check.
 class TTroubleshooting {
 public:
-    TTroubleshooting(TDM1& Module, const TTrafficTrace* Trace, std::function<void()> UpdateDisplayBasic);
+    TTroubleshooting(TDM1& Module, TMonitorState& State, const TTrafficTrace* Trace,
+                     std::function<void()> UpdateDisplayBasic);
     ~TTroubleshooting();
     // The Troubleshooting button: the dialog over Owner, modal, freed when closed.
     void Launch(QWidget* Owner);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/TFilePlaces.h"
 #include "device/TConnectionCheck.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+class TMonitorState;
 class TSerialCatalog;
 class TTrafficTrace;
 
@@ -15,7 +17,8 @@ class TMonitorLink {
 public:
     virtual ~TMonitorLink() = default;
     virtual QStringList GetAllSerialPorts() const = 0;
-    // Discovery and the open test; publishes MonitorFound and MonitorPort. May throw.
+    // Discovery and the open test; publishes the outcome in the monitor state and
+    // shows the connection problem, if any. May throw.
     virtual void ConnectMonitor() = 0;
     // True while a download uses the port.
     virtual bool Downloading() const = 0;
@@ -27,6 +30,10 @@ public:
 // Everything the dialog is given when it opens.
 struct TTroubleshootingContext {
     TMonitorLink& Monitor;
+    // The outcome of the last discovery, which ConnectMonitor updates.
+    TMonitorState& State;
+    // config.ini: the forced port and its line settings.
+    std::function<TKeptFile()> SettingsFile;
     // The ports and devices the connection check and the support report describe.
     const TSerialCatalog& Catalog;
     // The main window's UpdateDisplayBasic.

@@ -1,21 +1,28 @@
 #include "ui/dialogs/TfrmTroubleshooting.h"
 
+#include "app/TDateTimeText.h"
+#include "app/TFileDialog.h"
 #include "app/TFilePlaces.h"
 #include "app/TMessageBox.h"
+#include "app/TSafeFile.h"
 #include "app/TShellLauncher.h"
 #include "app/TUnhandledError.h"
 #include "device/TMonitorState.h"
+#include "device/TPortDiscovery.h"
 #include "device/TPortSettingsFile.h"
 #include "device/TSupportReport.h"
 #include "ui/dialogs/TCheckResultsView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <exception>
 #include <memory>
 
@@ -30,34 +37,32 @@ TfrmTroubleshooting::TfrmTroubleshooting(TTroubleshootingContext& Context, QWidg
     connect(FCheck, &TConnectionCheck::StepDone, this, &TfrmTroubleshooting::ShowCheckSteps);
     connect(FCheck, &TConnectionCheck::Finished, this, &TfrmTroubleshooting::ShowCheckSteps);
     FormCreate();
+    for (QComboBox* List : {cmbSerialPort, cmbBaud, cmbDatabits, cmbParity, cmbStopBits})
+        connect(List, &QComboBox::currentIndexChanged, this, &TfrmTroubleshooting::SettingsEdited);
+    connect(chkForceSerial, &QCheckBox::toggled, this, &TfrmTroubleshooting::SettingsEdited);
 }
 
 TfrmTroubleshooting::~TfrmTroubleshooting() = default;
 
 void TfrmTroubleshooting::FormCreate() {
-    PageControl1->tabBar()->setVisible(false);                                    // 1
-    PageControl1->setCurrentWidget(MonitorFound() ? TabSheet2 : tabNoConnection); // 2
-    PopulateSerialPorts();                                                        // 3
-    const TMemIni Config = ReadIniFile(ConfigFile().ReadPath());
-    // A forced device path (a Linux terminal the port list does not show) counts as
-    // present when it exists, as it does for the port discovery.
-    const QString Stored = Config.ReadString(QStringLiteral("General"), QStringLiteral("Port"));
-    if (!Stored.isEmpty() && cmbSerialPort->findText(Stored, Qt::MatchFixedString) < 0 &&
-        FContext.Catalog.IsTerminalDevice(Stored)) {
-        cmbSerialPort->addItem(Stored);
-        cmbSerialPort->setCurrentIndex(-1);
-    }
+    PageControl1->tabBar()->setVisible(false);                                            // 1
+    PageControl1->setCurrentWidget(FContext.State.Found() ? TabSheet2 : tabNoConnection); // 2
+    PopulateSerialPorts();                                                                // 3
     QStringList Listed;
     for (int I = 0; I < cmbSerialPort->count(); ++I)
         Listed << cmbSerialPort->itemText(I);
-    const TPortSettingsChoice Choice = InitialPortChoice(Config, Listed); // 4-6
+    const TPortListChoice List =
+        ChoosePortInList(ReadIniFile(FContext.SettingsFile().ReadPath()), Listed, FContext.Catalog); // 4-6
+    cmbSerialPort->addItems(List.Ports.mid(Listed.size()));
+    cmbSerialPort->setCurrentIndex(-1);
+    const TPortSettingsChoice& Choice = List.Choice;
     if (!Choice.MissingPort.isEmpty()) {
         lblPortError->setText(PortErrorText(Choice.MissingPort));
         lblPortError->setVisible(true);
     }
     if (!Choice.Forced)
         return;
-    cmbSerialPort->setCurrentIndex(cmbSerialPort->findText(Choice.Port, Qt::MatchFixedString));
+    cmbSerialPort->setCurrentIndex(List.PortIndex);
     cmbBaud->setCurrentIndex(Choice.Baud);
     cmbDatabits->setCurrentIndex(Choice.Databits);
     cmbParity->setCurrentIndex(Choice.Parity);
@@ -79,7 +84,7 @@ void TfrmTroubleshooting::btnReinstalldriversClick() {
 bool TfrmTroubleshooting::Reconnect(bool UpdateDisplay) {
     bool Announced = false;
     const QMetaObject::Connection Listener =
-        connect(&MonitorState(), &TMonitorState::Changed, this, [&Announced] { Announced = true; });
+        connect(&FContext.State, &TMonitorState::Changed, this, [&Announced] { Announced = true; });
     try {
         FContext.Monitor.ConnectMonitor();
     } catch (...) {
@@ -94,9 +99,9 @@ bool TfrmTroubleshooting::Reconnect(bool UpdateDisplay) {
 }
 
 void TfrmTroubleshooting::btnRedectTolvikClick() {
-    if (!Reconnect(false))
-        return;
-    if (MonitorFound())
+    if (FCheck->Running() || !Reconnect(false))
+        return; // the check holds the port: the button is disabled meanwhile
+    if (FContext.State.Found())
         ShowMessageBox(TMessageKind::Information,
                        QStringLiteral("Your Tolvik Zelmo has now been detected.\r\rYou can now close this "
                                       "troubleshooter and download data."));
@@ -107,8 +112,10 @@ void TfrmTroubleshooting::btnRedectTolvikClick() {
 }
 
 void TfrmTroubleshooting::btnApplyClick() {
+    if (FCheck->Running())
+        return; // the check holds the port: the button is disabled meanwhile
     const QString PortText = chkForceSerial->isChecked() ? cmbSerialPort->currentText() : QString();
-    const TKeptFile File = ConfigFile();
+    const TKeptFile File = FContext.SettingsFile();
     const TMemIni Config =
         WithPortChoice(ReadIniFile(File.ReadPath()), PortText, cmbBaud->currentIndex(),
                        cmbDatabits->currentIndex(), cmbParity->currentIndex(), cmbStopBits->currentIndex());
@@ -147,8 +154,8 @@ void TfrmTroubleshooting::btnCheckConnectionClick() {
         Target.ChosenSettings.Parity = ParityFromIndex(cmbParity->currentIndex());
         Target.ChosenSettings.StopBits = StopBitsFromIndex(cmbStopBits->currentIndex());
     }
-    if (MonitorFound())
-        Target.DetectedPort = MonitorPort();
+    if (FContext.State.Found())
+        Target.DetectedPort = FContext.State.Port();
     for (QPushButton* Button : btnCheckConnection)
         Button->setEnabled(false);
     FCheck->Start(Target);
@@ -156,16 +163,46 @@ void TfrmTroubleshooting::btnCheckConnectionClick() {
 }
 
 void TfrmTroubleshooting::ShowCheckSteps() {
+    const bool Running = FCheck->Running();
     for (TCheckResultsView* View : memCheckResults)
-        View->ShowSteps(FCheck->Steps(), FCheck->Running());
+        View->ShowSteps(FCheck->Steps(), Running);
+    // Detection would find the port held by the check and report a false problem.
     for (QPushButton* Button : btnCheckConnection)
-        Button->setEnabled(!FCheck->Running());
+        Button->setEnabled(!Running);
+    btnApply->setEnabled(!Running);
+    btnRedectTolvik->setEnabled(!Running);
+}
+
+void TfrmTroubleshooting::SettingsEdited() {
+    // The results describe the port and settings as they were at the check.
+    if (FCheck->Running() || FCheck->Steps().isEmpty())
+        return;
+    FCheck->Forget();
+    ShowCheckSteps();
 }
 
 void TfrmTroubleshooting::btnSaveReportClick() {
-    const TSupportReport Report =
-        CollectSupportReport(FContext.ProgramVersion, FContext.Catalog, FContext.Trace, FCheck->Steps());
+    const TSupportReport Report = CollectSupportReport(FContext.ProgramVersion, FContext.Catalog,
+                                                       FContext.State, FContext.Trace, FCheck->Steps());
     SaveSupportReport(SupportReportText(Report));
+}
+
+bool SaveSupportReport(const QString& Text) {
+    const std::optional<TSaveFileAnswer> Answer = AskSaveFileName(SupportReportSaveRequest(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), TClock::Now()));
+    if (!Answer)
+        return false;
+    QString Error;
+    if (!WriteFileSafely(Answer->Path, Text.toUtf8(), &Error)) {
+        ShowMessageBox(
+            TMessageKind::Error,
+            QStringLiteral("The support report could not be saved as\r%1\r\r%2").arg(Answer->Path, Error));
+        return false;
+    }
+    ShowMessageBox(TMessageKind::Information,
+                   QStringLiteral("The support report was saved as\r%1\r\rSend this file to support.")
+                       .arg(QDir::toNativeSeparators(Answer->Path)));
+    return true;
 }
 
 void LaunchTroubleshooter(TTroubleshootingContext& Context, QWidget* Owner) {

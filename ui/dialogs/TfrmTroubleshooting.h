@@ -48,6 +48,8 @@ private:
     // already been shown by the window's own listener. False when detection failed.
     bool Reconnect(bool UpdateDisplay);
     void ShowCheckSteps();
+    // The port or a line setting changed: earlier results no longer apply.
+    void SettingsEdited();
 
     TTroubleshootingContext& FContext;
     TConnectionCheck* FCheck = nullptr;
@@ -84,6 +86,11 @@ private:
 // What the Troubleshooting button runs: creates the dialog over Owner, shows it
 // modally and frees it when it closes, also when an error leaves it.
 void LaunchTroubleshooter(TTroubleshootingContext& Context, QWidget* Owner);
+
+// Asks where to save the support report (the save-dialog seam, in the user's documents)
+// and writes it whole; a box names the file saved, or the file that could not be
+// written. False when nothing was saved.
+bool SaveSupportReport(const QString& Text);
 
 // The driver download page of the bridge chip's maker, opened when no installer lies
 // beside the program.

@@ -189,7 +189,9 @@ QFrame* TfrmTroubleshooting::CreatePortPanel() {
         Named(new QCheckBox(QStringLiteral("Do not detect Tolvik. Use this serial port:"), Panel2),
               QStringLiteral("chkForceSerial"));
     cmbSerialPort = Named(new QComboBox(Panel2), QStringLiteral("cmbSerialPort"));
-    cmbSerialPort->setFixedWidth(73);
+    // A whole line of its own: a Linux device path (/dev/serial/by-id/...) is long.
+    cmbSerialPort->setMinimumWidth(73);
+    cmbSerialPort->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lblPortError = NewLabel(Panel2, QStringLiteral("lblPortError"),
                             QStringLiteral("The port previously specified could not be found:"));
     lblPortError->setStyleSheet(QStringLiteral("color: #C00000;"));
@@ -211,19 +213,16 @@ QFrame* TfrmTroubleshooting::CreatePortPanel() {
     btnApply->setMinimumWidth(90);
     connect(btnApply, &QPushButton::clicked, this, &TfrmTroubleshooting::btnApplyClick);
 
-    auto* PortRow = new QHBoxLayout;
-    PortRow->addWidget(chkForceSerial);
-    PortRow->addWidget(cmbSerialPort);
-    PortRow->addStretch(1);
-    Grid->addLayout(PortRow, 0, 0);
-    Grid->addWidget(lblPortError, 1, 0, Qt::AlignTop);
+    Grid->addWidget(chkForceSerial, 0, 0);
+    Grid->addWidget(cmbSerialPort, 1, 0, 1, 3);
+    Grid->addWidget(lblPortError, 2, 0, Qt::AlignTop);
     auto* Note =
         NewLabel(Panel2, QStringLiteral("lblPortNote"),
                  QStringLiteral("Leave this unticked unless the port is not found automatically. The "
                                 "line settings are used only for a port chosen here."),
                  false, true);
     Note->setStyleSheet(QStringLiteral("color: #5A6B7B;"));
-    Grid->addWidget(Note, 2, 0, 2, 1, Qt::AlignTop);
+    Grid->addWidget(Note, 3, 0, 3, 1, Qt::AlignTop);
 
     const QString Captions[] = {QStringLiteral("Baud:"), QStringLiteral("Data bits:"),
                                 QStringLiteral("Parity:"), QStringLiteral("Stop bits:")};
@@ -231,13 +230,14 @@ QFrame* TfrmTroubleshooting::CreatePortPanel() {
     for (int Row = 0; Row < 4; ++Row) {
         auto* Caption = new QLabel(Captions[Row], Panel2);
         Caption->setBuddy(Lists[Row]);
-        Grid->addWidget(Caption, Row, 1, Qt::AlignRight | Qt::AlignVCenter);
-        Grid->addWidget(Lists[Row], Row, 2);
+        const int GridRow = Row == 0 ? 0 : Row + 1; // below the port's own line
+        Grid->addWidget(Caption, GridRow, 1, Qt::AlignRight | Qt::AlignVCenter);
+        Grid->addWidget(Lists[Row], GridRow, 2);
     }
-    Grid->addWidget(btnApply, 4, 2);
+    Grid->addWidget(btnApply, 5, 2);
     Grid->setColumnStretch(0, 1);
     Grid->setColumnMinimumWidth(1, 60);
-    Grid->setRowStretch(5, 1);
+    Grid->setRowStretch(6, 1);
     return Panel2;
 }
 
