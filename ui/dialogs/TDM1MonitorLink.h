@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/TTroubleshootingLink.h"
+#include "ui/dialogs/TMonitorLink.h"
 
 class TDM1;
 

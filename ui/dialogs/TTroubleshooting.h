@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/dialogs/TDM1MonitorLink.h"
-#include "ui/dialogs/TTroubleshootingLink.h"
+#include "ui/dialogs/TMonitorLink.h"
 
 #include <functional>
 #include <memory>
