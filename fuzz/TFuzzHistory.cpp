@@ -42,17 +42,13 @@ std::unique_ptr<TTolvikStream> DownloadFromInput(TFuzzInput& Input) {
     return Stream;
 }
 
-QLocale LocaleFromInput(int Choice) {
-    switch (Choice % 4) {
-    case 0:
-        return QLocale::c();
-    case 1:
-        return QLocale(QLocale::English, QLocale::UnitedKingdom);
-    case 2:
-        return QLocale(QLocale::German, QLocale::Germany); // decimal commas
-    default:
-        return QLocale(QLocale::French, QLocale::France);
-    }
+// Made once: what a run leaves behind would look like a leak to the fuzzer, which then
+// checks every run for leaks.
+const QLocale& LocaleFromInput(int Choice) {
+    static const QLocale Locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                      QLocale(QLocale::German, QLocale::Germany), // decimal commas
+                                      QLocale(QLocale::French, QLocale::France)};
+    return Locales[Choice % 4];
 }
 
 // The fields of an export line as a spreadsheet splits it: at the delimiter outside
@@ -172,7 +168,7 @@ void CheckExport(const TDayCollection& Days, const QString& CurrencySymbol, cons
     Choices.ToReading = Input.Word();
     if (!Choices.HasField())
         return;
-    const QLocale Locale = LocaleFromInput(Layout / 9);
+    const QLocale& Locale = LocaleFromInput(Layout / 9);
     const QStringList Lines = ExportLines(Readings, Choices, CurrencySymbol, Locale);
     const QChar Delimiter = DelimiterChar(Choices.Delimiter);
     const qsizetype Expected = FieldCount(ExportHeader(Choices), Delimiter);
