@@ -32,6 +32,8 @@ for target in "${targets[@]}"; do
     artifacts="$scratch/artifacts-$target/"
     mkdir -p "$corpus" "$artifacts"
     cp fuzz/corpus/"$target"/* "$corpus"/
+    # Past findings are inputs worth mutating too.
+    if [ -d fuzz/regressions/"$target" ]; then cp fuzz/regressions/"$target"/* "$corpus"/; fi
     log="$scratch/$target.log"
     echo "== fuzz $target (${seconds}s)"
     if build-fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
