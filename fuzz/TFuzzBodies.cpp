@@ -8,10 +8,10 @@
 #include "data/TOutdoorSeries.h"
 #include "data/TTolvikStream.h"
 #include "device/TReplyBlock.h"
+#include "device/TRequestPacket.h"
+#include "fuzz/TFuzzCheck.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
+#include <cstdint>
 
 namespace {
 
@@ -22,19 +22,20 @@ public:
     }
 };
 
-void Require(bool Holds, const char* What) {
-    if (!Holds) {
-        std::fprintf(stderr, "Invariant broken: %s\n", What);
-        std::abort();
-    }
-}
-
-// The decoders report bad data by exceptions their callers catch; only a crash or a
-// broken invariant is a finding.
-template <typename TBody> void Guarded(TBody Body) {
-    try {
-        Body();
-    } catch (const std::exception&) {
+// Writes the right checksum into each reply the length fields delimit, read as
+// Counted says, as long as whole replies follow one another.
+void PutChecksums(QByteArray& Line, TReplyLength Counted) {
+    qsizetype At = 0;
+    while (At + 4 <= Line.size()) {
+        const int Length =
+            static_cast<std::uint8_t>(Line.at(At + 2)) * 256 + static_cast<std::uint8_t>(Line.at(At + 3));
+        const qsizetype Whole = Counted == TReplyLength::WholeReply ? Length : Length + ReplyMinimumLength;
+        if (Whole < ReplyMinimumLength || Whole > ReplyMaximumLength || At + Whole > Line.size())
+            return;
+        const std::uint16_t Crc = Crc16Xmodem(Line.mid(At, Whole - 2));
+        Line[At + Whole - 2] = static_cast<char>(Crc >> 8);
+        Line[At + Whole - 1] = static_cast<char>(Crc & 0xFF);
+        At += Whole;
     }
 }
 
@@ -45,43 +46,61 @@ void InstallQuietFuzzSinks() {
     SetMessageSink(&Sink);
 }
 
-void FuzzCompressedLines(const QByteArray& Data) {
-    Guarded([&] {
+int FuzzCompressedLines(const QByteArray& Data) {
+    return Guarded([&] {
+        if (Data.isEmpty())
+            return 0;
+        const bool Written = (static_cast<std::uint8_t>(Data.at(0)) & 1) != 0;
+        const QByteArray Body = Data.mid(1);
+        QByteArray File = Body;
+        if (Written) {
+            // Random bytes rarely inflate: compressing them lets the fuzzer work on the text.
+            const std::optional<QByteArray> Compressed = CompressBytes(Body);
+            Require(Compressed.has_value(), "any text compresses");
+            File = *Compressed;
+        }
         QByteArray Text;
-        // Random bytes rarely inflate; decoding them directly keeps the decoder reachable.
-        const bool Inflated = InflateInto(Data, Text);
+        const bool Inflated = InflateInto(File, Text);
         Require(Inflated || Text.isEmpty(), "a failed inflate leaves its output empty");
+        if (Written)
+            Require(Inflated && Text == Body, "a written file inflates to its text");
         if (!Inflated)
-            Text = Data;
+            Text = File; // keeps the decoder reachable from raw bytes too
         TTolvikStream Stream;
         Stream.ByteValues = TByteValues::FromText(Text);
-        Stream.DecodeBytes();
+        const bool Decoded = Stream.DecodeBytes();
         Require(TByteValues::FromText(Stream.ByteValues.ToText()) == Stream.ByteValues,
                 "byte values read back as written");
+        return Decoded && !Stream.DayRecords().empty() ? 1 : 0;
     });
 }
 
-void FuzzDumpText(const QByteArray& Data) {
-    Guarded([&] {
+int FuzzDumpText(const QByteArray& Data) {
+    return Guarded([&] {
         TTolvikStream Stream;
         Stream.RawLines = TextToLines(Data);
-        Stream.DecodeRaw();
+        return Stream.DecodeRaw() && !Stream.DayRecords().empty() ? 1 : 0;
     });
 }
 
-void FuzzReplyFraming(const QByteArray& Data) {
-    Guarded([&] {
-        if (Data.size() < 2)
-            return;
-        const int ExpectedStart = static_cast<unsigned char>(Data.at(0)) * 20;
-        const int ChunkSeed = static_cast<unsigned char>(Data.at(1));
+int FuzzReplyFraming(const QByteArray& Data) {
+    return Guarded([&] {
+        if (Data.size() < 3)
+            return 0;
+        const int Mode = static_cast<std::uint8_t>(Data.at(0));
+        const int ExpectedStart = static_cast<std::uint8_t>(Data.at(1)) * 20;
+        const int ChunkSeed = static_cast<std::uint8_t>(Data.at(2));
+        QByteArray Line = Data.mid(3);
+        if (Mode & 1)
+            PutChecksums(Line, (Mode & 2) ? TReplyLength::DataOnly : TReplyLength::WholeReply);
+        int Accepted = 0;
         QByteArray Buffer;
-        qsizetype Position = 2;
+        qsizetype Position = 0;
         int Chunk = 0;
-        while (Position < Data.size()) {
+        while (Position < Line.size()) {
             // Chunk sizes 1 to 64 in a pattern the seed picks.
             const qsizetype Size = 1 + (ChunkSeed * 7 + Chunk++ * 13) % 64;
-            Buffer += Data.mid(Position, Size);
+            Buffer += Line.mid(Position, Size);
             Position += Size;
             for (;;) {
                 const TFrame Frame = FrameReply(Buffer);
@@ -96,19 +115,22 @@ void FuzzReplyFraming(const QByteArray& Data) {
                         "a complete frame lies within the buffer");
                 const TReplyCheck Check = CheckReply(Buffer.left(Frame.Length), ExpectedStart);
                 Require(Check.Problem != TReplyProblem::BadChecksum, "a framed reply has a good checksum");
-                if (Check.Problem == TReplyProblem::None)
+                if (Check.Problem == TReplyProblem::None) {
                     Require(Check.Block.StartAddress + Check.Block.Data.size() <= DownloadAddressCount,
                             "an accepted block fits the download");
+                    ++Accepted;
+                }
                 Buffer.remove(0, Frame.Length);
             }
         }
         if (!Buffer.isEmpty())
             UnfinishedReplyProblem(Buffer);
+        return Accepted;
     });
 }
 
-void FuzzIniText(const QByteArray& Data) {
-    Guarded([&] {
+int FuzzIniText(const QByteArray& Data) {
+    return Guarded([&] {
         const QStringList Lines = TextToLines(Data);
         const TMemIni Config = LinesToMemIni(Lines, TSectionNames::AsWritten, TKeyBlanks::Trimmed);
         Config.ReadInteger(QStringLiteral("Port"), QStringLiteral("Baud"), 0);
@@ -116,22 +138,24 @@ void FuzzIniText(const QByteArray& Data) {
         BrandFromIni(Stored);
         // What the program writes it reads back the same.
         Require(LinesToMemIni(Stored.ToLines()).ToLines() == Stored.ToLines(), "INI lines read back");
+        return Stored.ToLines().isEmpty() ? 0 : 1;
     });
 }
 
-void FuzzDownloadFileName(const QByteArray& Data) {
-    Guarded([&] {
+int FuzzDownloadFileName(const QByteArray& Data) {
+    return Guarded([&] {
         const QString Name = QString::fromUtf8(Data);
-        DateFromFileName(Name);
         DateFromFileName(FileNameOnly(Name));
+        return DateFromFileName(Name) != 0 ? 1 : 0;
     });
 }
 
-void FuzzOutdoorCsv(const QByteArray& Data) {
-    Guarded([&] {
+int FuzzOutdoorCsv(const QByteArray& Data) {
+    return Guarded([&] {
         const TOutdoorImport Import = ParseOutdoorCsv(Data);
         const TOutdoorImport Again = ParseOutdoorCsv(OutdoorCsv(Import.Series));
         Require(Again.Problems.isEmpty() && Again.Series.size() == Import.Series.size(),
                 "the kept file reads back without problems");
+        return static_cast<int>(Import.Series.size());
     });
 }

@@ -28,5 +28,6 @@ scripts/build.sh build-asan -DTOLVIK_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 scripts/test-windows.sh
 
-echo "== Fuzz the parsers =="
-scripts/fuzz.sh 20
+echo "== Fuzz the parsers, the download and the history =="
+# Nine targets at 13 s keep the two minutes six targets had at 20 s.
+scripts/fuzz.sh 13

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,13 +12,15 @@ namespace {
 
 struct TTarget {
     const char* Name;
-    std::function<void(const QByteArray&)> Body;
+    std::function<int(const QByteArray&)> Body;
 };
 
 const TTarget Targets[] = {
     {"CompressedLines", FuzzCompressedLines},   {"DumpText", FuzzDumpText},
     {"ReplyFraming", FuzzReplyFraming},         {"IniText", FuzzIniText},
     {"DownloadFileName", FuzzDownloadFileName}, {"OutdoorCsv", FuzzOutdoorCsv},
+    {"PortDiscovery", FuzzPortDiscovery},       {"Download", FuzzDownload},
+    {"HistoryMerge", FuzzHistoryMerge},
 };
 
 QStringList FilesIn(const QString& Folder) {
@@ -35,7 +38,10 @@ protected:
 };
 
 // A stored input that once crashed or broke an invariant must now pass; a broken
-// invariant aborts the test binary, so the failure cannot go unnoticed.
+// invariant aborts the test binary, so the failure cannot go unnoticed. A seed named
+// "ok-..." stands for input as it really comes: it must get past the target's checks
+// (decode, pass its checksums, finish its download), or the fuzzer would start from
+// nothing behind them.
 TEST_P(FuzzReplay, SeedsAndRegressionsRunCleanly) {
     const QString Root = QStringLiteral(TOLVIK_FUZZ_DIR);
     const QString Name = QString::fromLatin1(GetParam().Name);
@@ -45,7 +51,10 @@ TEST_P(FuzzReplay, SeedsAndRegressionsRunCleanly) {
         QFile Input(File);
         ASSERT_TRUE(Input.open(QIODevice::ReadOnly)) << File.toStdString();
         SCOPED_TRACE(File.toStdString());
-        GetParam().Body(Input.readAll());
+        const int Reached = GetParam().Body(Input.readAll());
+        if (QFileInfo(File).fileName().startsWith(QStringLiteral("ok-"))) {
+            EXPECT_GT(Reached, 0) << "a real input stops at the checks";
+        }
     }
 }
 
