@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,13 +25,18 @@ public:
     QStringList ToLines() const;
 
 private:
+    // Sections and keys keep their order for writing; the indexes, by case-folded
+    // name, find the first of a name at once (a linear search made big files quadratic).
     struct TSection {
         QString Name;
         QList<QPair<QString, QString>> Values;
+        QHash<QString, qsizetype> KeyIndex;
     };
     const TSection* Find(const QString& Section) const;
     TSection& FindOrAdd(const QString& Section);
+    static const QPair<QString, QString>* FindKey(const TSection& Section, const QString& Key);
     QList<TSection> FSections;
+    QHash<QString, qsizetype> FSectionIndex;
 };
 
 enum class TSectionNames { LowerCased, AsWritten };
