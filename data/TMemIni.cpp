@@ -1,10 +1,12 @@
 #include "data/TMemIni.h"
 
+#include "app/TFileRead.h"
 #include "app/TNumberText.h"
+#include "app/TProgramLogs.h"
 #include "data/TCompressedLines.h"
 
-#include <QFile>
 #include <QSaveFile>
+#include <new>
 
 namespace {
 
@@ -131,10 +133,18 @@ TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names, TKeyBlanks 
 }
 
 TMemIni ReadIniFile(const QString& FileName) {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
+    const TFileRead File = ReadRegularFile(FileName, MaxIniFileBytes);
+    if (File.Problem != TReadProblem::None) {
+        if (File.Problem != TReadProblem::Missing)
+            AddStatusLine(ReadProblemText(File.Problem, FileName));
         return TMemIni();
-    return LinesToMemIni(TextToLines(File.readAll()), TSectionNames::AsWritten, TKeyBlanks::Trimmed);
+    }
+    try {
+        return LinesToMemIni(TextToLines(File.Bytes), TSectionNames::AsWritten, TKeyBlanks::Trimmed);
+    } catch (const std::bad_alloc&) {
+        AddStatusLine(ReadProblemText(TReadProblem::OutOfMemory, FileName));
+        return TMemIni();
+    }
 }
 
 bool WriteIniFile(const TMemIni& Ini, const QString& FileName) {
