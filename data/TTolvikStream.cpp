@@ -88,6 +88,11 @@ bool TTolvikStream::DecodeRaw() {
     return Result;
 }
 
+void TTolvikStream::DropReplyText() {
+    RawLines = QStringList();
+    DumpLines = QStringList();
+}
+
 bool TTolvikStream::DecodeBytes() {
     bool Result = true;
     ReadSettingsBlock(true, Result);

@@ -53,6 +53,9 @@ public:
     // byte was valid and the readings decoded without error.
     bool DecodeRaw();
     bool DecodeBytes();
+    // Frees RawLines and DumpLines: once decoded, a data set kept for the run needs only
+    // its bytes, settings and readings.
+    void DropReplyText();
     // Stores one settings byte; -1 when the text is not an integer. True for 0 or more.
     bool SetSettingByte(const QString& Text, int Position);
     // The stored value of a settings byte (0 to 40, 46 to 49; 0 elsewhere).
