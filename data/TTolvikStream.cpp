@@ -60,7 +60,8 @@ int TTolvikStream::EntryToInt(qsizetype Address) const {
 }
 
 void TTolvikStream::ReadSettingsBlock(bool SkipEmpty, bool& Result) {
-    if (ByteValues.size() < SettingsBlockSize)
+    FHasSettings = ByteValues.size() >= SettingsBlockSize;
+    if (!FHasSettings)
         return;
     for (int I = 0; I < SettingsBlockSize; ++I) {
         if (const std::optional<int> Plain = ByteValues.PlainByte(I)) {
