@@ -47,4 +47,4 @@ TReadProblem InflateCapped(const QByteArray& Compressed, QByteArray& Out);
 // most (some 50 KB as reply text). A hundred times that still loads at once; beyond it
 // the file is not one of ours, and a few KB of zlib could otherwise ask for gigabytes.
 // Also the cap on the compressed file, which is smaller than its text.
-constexpr qsizetype MaxInflatedBytes = 1024 * 1024;
+constexpr qsizetype MaxInflatedBytes = qsizetype{1024} * 1024;

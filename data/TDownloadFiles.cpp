@@ -124,7 +124,7 @@ TDownloadText ReadDownloadFile(const QString& FileName, bool Raw) {
         else
             Result.ByteValues = TByteValues::FromText(Text);
         // An odd huge file does not keep its room.
-        constexpr qsizetype KeptRoom = 1024 * 1024;
+        constexpr qsizetype KeptRoom = qsizetype{1024} * 1024;
         if (Text.capacity() > KeptRoom || Compressed.capacity() > KeptRoom) {
             Text = QByteArray();
             Compressed = QByteArray();

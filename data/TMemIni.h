@@ -58,6 +58,6 @@ TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names = TSectionNa
 // beyond MaxIniFileBytes) also writes a status line saying why.
 TMemIni ReadIniFile(const QString& FileName);
 // config.ini holds five keys (a hand-edited one a few more): a megabyte is no such file.
-constexpr qint64 MaxIniFileBytes = 1024 * 1024;
+constexpr qint64 MaxIniFileBytes = qint64{1024} * 1024;
 // Replaces the file only once the new one is complete; false when it could not be written.
 bool WriteIniFile(const TMemIni& Ini, const QString& FileName);

@@ -28,7 +28,7 @@ TOutdoorImport ParseOutdoorCsv(const QByteArray& Bytes);
 QByteArray OutdoorCsv(const TOutdoorSeries& Series);
 
 // A few years of daily rows are some 20 bytes a day: 4 MiB holds centuries.
-constexpr qint64 MaxOutdoorCsvBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxOutdoorCsvBytes = qint64{4} * 1024 * 1024;
 
 // A "date,mean temperature" file read and parsed; Problem says why it was not read
 // (only a regular file of at most MaxOutdoorCsvBytes is), Import is then empty.

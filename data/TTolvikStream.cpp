@@ -271,8 +271,8 @@ std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day, const TDay
     if (P < 0 || ByteValues.size() <= P + 3)
         return std::nullopt;
     const int First = EntryToInt(static_cast<qsizetype>(P));
-    const int Second = EntryToInt(static_cast<qsizetype>(P + 1));
-    const int Third = EntryToInt(static_cast<qsizetype>(P + 2));
+    const int Second = EntryToInt(static_cast<qsizetype>(P) + 1);
+    const int Third = EntryToInt(static_cast<qsizetype>(P) + 2);
     if (First == 0)
         return TTolvikDayRecord{};
     if (First < 0 || Second < 0 || Third < 0)
