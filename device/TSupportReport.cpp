@@ -12,6 +12,7 @@
 #include "device/TTrafficTrace.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace {
@@ -63,7 +64,8 @@ TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerial
     Report.ConnectionLine = ConnectionLineText();
     Report.ConfigFile = ConfigFile().ReadPath();
     QFile Config(Report.ConfigFile);
-    if (Config.open(QIODevice::ReadOnly)) {
+    // Opening a FIFO in its place would never come back.
+    if (QFileInfo(Report.ConfigFile).isFile() && Config.open(QIODevice::ReadOnly)) {
         Report.ConfigMissing = false;
         Report.ConfigText = Config.read(64 * 1024);
     }
