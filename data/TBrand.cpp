@@ -72,10 +72,11 @@ void LoadBrand() {
     }
     try {
         SetBrand(BrandFromIni(LoadCompressedIni(FileName)));
-    } catch (const ETolvikError&) {
+    } catch (const ETolvikError& Error) {
         SetBrand(DefaultBrand());
         AddStatusLine(QStringLiteral("The brand file %1 could not be read; the default brand is used.")
                           .arg(QDir::toNativeSeparators(FileName)));
+        AddDebug(Error.Message());
     }
 }
 

@@ -3,9 +3,9 @@
 #include "app/ETolvikError.h"
 #include "app/TAnsiText.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <new>
 #include <zlib.h>
 
 QByteArray LinesToText(const QStringList& Lines) {
@@ -70,10 +70,10 @@ public:
     TInflater(const TInflater&) = delete;
     TInflater& operator=(const TInflater&) = delete;
 
-    bool Inflate(const QByteArray& Compressed, QByteArray& Out) {
+    TReadProblem Inflate(const QByteArray& Compressed, QByteArray& Out) {
         Out.resize(0);
         if (!FReady || inflateReset(&FStream) != Z_OK)
-            return false;
+            return TReadProblem::OutOfMemory;
         FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Compressed.constData()));
         FStream.avail_in = static_cast<uInt>(Compressed.size());
         // Text inflates to many times its compressed size (a download about twelve):
@@ -81,9 +81,10 @@ public:
         // file inflated in one call costs zlib no window and no second pass.
         qsizetype Step = std::max({qsizetype(4096), Compressed.size() * 32, Out.capacity()});
         int Rc = Z_OK;
+        bool TooLarge = false;
         while (Rc == Z_OK) {
             if (Out.size() >= MaxInflatedBytes) {
-                Rc = Z_MEM_ERROR;
+                TooLarge = true;
                 break;
             }
             const qsizetype Used = Out.size();
@@ -105,10 +106,13 @@ public:
         FStream.next_in = nullptr;
         FStream.next_out = nullptr;
         if (Rc != Z_STREAM_END) {
-            Out.resize(0);
-            return false;
+            // The cap's room is not kept for the next file.
+            Out = QByteArray();
+            if (TooLarge)
+                return TReadProblem::TooLarge;
+            return Rc == Z_MEM_ERROR ? TReadProblem::OutOfMemory : TReadProblem::Damaged;
         }
-        return true;
+        return TReadProblem::None;
     }
 
 private:
@@ -118,9 +122,18 @@ private:
 
 } // namespace
 
-bool InflateInto(const QByteArray& Compressed, QByteArray& Out) {
+TReadProblem InflateCapped(const QByteArray& Compressed, QByteArray& Out) {
     thread_local TInflater Inflater;
-    return Inflater.Inflate(Compressed, Out);
+    try {
+        return Inflater.Inflate(Compressed, Out);
+    } catch (const std::bad_alloc&) {
+        Out = QByteArray();
+        return TReadProblem::OutOfMemory;
+    }
+}
+
+bool InflateInto(const QByteArray& Compressed, QByteArray& Out) {
+    return InflateCapped(Compressed, Out) == TReadProblem::None;
 }
 
 bool SaveCompressedLines(const QStringList& Lines, const QString& FileName) {
@@ -151,29 +164,17 @@ std::optional<QStringList> TryLoadCompressedLines(const QString& FileName) {
 std::optional<QByteArray> TryLoadCompressedText(const QString& FileName) {
     QByteArray Text;
     QByteArray Compressed;
-    if (!LoadCompressedTextInto(FileName, Text, Compressed))
+    if (LoadCompressedTextInto(FileName, Text, Compressed) != TReadProblem::None)
         return std::nullopt;
     return Text;
 }
 
-bool LoadCompressedTextInto(const QString& FileName, QByteArray& Text, QByteArray& Compressed) {
+TReadProblem LoadCompressedTextInto(const QString& FileName, QByteArray& Text, QByteArray& Compressed) {
     Text.resize(0);
-    QFile File(FileName);
-    // A missing file fails to open.
-    if (!File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    // A download is small; a huge file is not one of ours and is not read whole.
-    const qint64 Size = File.size();
-    if (Size > MaxInflatedBytes)
-        return false;
-    Compressed.resize(static_cast<qsizetype>(Size));
-    const qint64 Read = File.read(Compressed.data(), Size);
-    if (Read < 0)
-        return false;
-    Compressed.resize(static_cast<qsizetype>(Read));
-    if (Compressed.isEmpty())
-        return true;
-    return InflateInto(Compressed, Text);
+    const TReadProblem Problem = ReadRegularFileInto(FileName, MaxInflatedBytes, Compressed);
+    if (Problem != TReadProblem::None || Compressed.isEmpty())
+        return Problem;
+    return InflateCapped(Compressed, Text);
 }
 
 QStringList LoadCompressedLines(const QString& FileName) {
@@ -181,8 +182,10 @@ QStringList LoadCompressedLines(const QString& FileName) {
 }
 
 TMemIni LoadCompressedIni(const QString& FileName) {
-    const std::optional<QStringList> Lines = TryLoadCompressedLines(FileName);
-    if (!Lines)
-        throw ETolvikError(QStringLiteral("The file %1 could not be read.").arg(FileName));
-    return LinesToMemIni(*Lines);
+    QByteArray Text;
+    QByteArray Compressed;
+    const TReadProblem Problem = LoadCompressedTextInto(FileName, Text, Compressed);
+    if (Problem != TReadProblem::None)
+        throw ETolvikError(ReadProblemText(Problem, FileName));
+    return LinesToMemIni(TextToLines(Text));
 }

@@ -115,13 +115,16 @@ TDownloadText ReadDownloadFile(const QString& FileName, bool Raw) {
         thread_local QByteArray Text;
         thread_local QByteArray Compressed;
         // A file that cannot be read is a failed load, not an empty download.
-        Result.Read = LoadCompressedTextInto(FileName, Text, Compressed);
+        const TReadProblem Problem = LoadCompressedTextInto(FileName, Text, Compressed);
+        Result.Read = Problem == TReadProblem::None;
+        if (Problem != TReadProblem::None && Problem != TReadProblem::Missing)
+            Result.Problem = ReadProblemText(Problem, FileName);
         if (Raw)
             Result.RawLines = TextToLines(Text);
         else
             Result.ByteValues = TByteValues::FromText(Text);
         // An odd huge file does not keep its room.
-        constexpr qsizetype KeptRoom = 1024 * 1024;
+        constexpr qsizetype KeptRoom = qsizetype{1024} * 1024;
         if (Text.capacity() > KeptRoom || Compressed.capacity() > KeptRoom) {
             Text = QByteArray();
             Compressed = QByteArray();
@@ -138,6 +141,8 @@ TDownloadText ReadDownloadFile(const QString& FileName, bool Raw) {
 // decoder differ. A b-file's values are read straight from the inflated text.
 bool TTolvikStream::DecodeRead(TDownloadText&& Text, const QString& FileName) {
     DownloadTime = DateFromFileName(FileName);
+    if (!Text.Problem.isEmpty())
+        AddDebug(Text.Problem);
     if (Text.Raw)
         RawLines = std::move(Text.RawLines);
     else

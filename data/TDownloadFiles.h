@@ -35,6 +35,9 @@ struct TDownloadText {
     bool Failed = false; // reading stopped on an error (out of memory)
     TByteValues ByteValues;
     QStringList RawLines;
+    // Why the file was not read ("... was not read: not a regular file."); empty when
+    // it was, or when it is missing.
+    QString Problem;
 };
 TDownloadText ReadDownloadFile(const QString& FileName, bool Raw);
 

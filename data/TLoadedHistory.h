@@ -10,11 +10,13 @@ class TDownloadHistory;
 // What the window shows after the history was (re)built from a set of downloads.
 struct TLoadedHistory {
     QStringList SettingsLines; // one block of settings lines per loaded download
-    TShownValues Shown;        // of the last download loaded; the defaults when none
+    TShownValues Shown;        // of the last good download loaded; the defaults when none
     int Loaded = 0;            // downloads loaded
     int Listed = 0;            // downloads offered
     bool AllDecoded = true;
-    // The tank volume of the last download loaded, when there was one.
+    // The tank volume of the last good download loaded, when there was one. A download
+    // is good when it decoded and held a settings block: an empty or damaged file is
+    // passed over with a status line.
     bool HasTankVolume = false;
     int TankVolume = 0;
 };

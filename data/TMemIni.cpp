@@ -1,10 +1,12 @@
 #include "data/TMemIni.h"
 
+#include "app/TFileRead.h"
 #include "app/TNumberText.h"
+#include "app/TProgramLogs.h"
 #include "data/TCompressedLines.h"
 
-#include <QFile>
 #include <QSaveFile>
+#include <new>
 
 namespace {
 
@@ -21,25 +23,29 @@ QString TrimBlanksAndControls(const QString& Text) {
 } // namespace
 
 const TMemIni::TSection* TMemIni::Find(const QString& Section) const {
-    for (const TSection& S : FSections)
-        if (S.Name.compare(Section, Qt::CaseInsensitive) == 0)
-            return &S;
-    return nullptr;
+    const auto At = FSectionIndex.constFind(Section.toCaseFolded());
+    return At == FSectionIndex.constEnd() ? nullptr : &FSections[*At];
 }
 
 TMemIni::TSection& TMemIni::FindOrAdd(const QString& Section) {
-    for (TSection& S : FSections)
-        if (S.Name.compare(Section, Qt::CaseInsensitive) == 0)
-            return S;
-    FSections.append(TSection{Section, {}});
+    const QString Folded = Section.toCaseFolded();
+    const auto At = FSectionIndex.constFind(Folded);
+    if (At != FSectionIndex.constEnd())
+        return FSections[*At];
+    FSectionIndex.insert(Folded, FSections.size());
+    FSections.append(TSection{Section, {}, {}});
     return FSections.last();
+}
+
+const QPair<QString, QString>* TMemIni::FindKey(const TSection& Section, const QString& Key) {
+    const auto At = Section.KeyIndex.constFind(Key.toCaseFolded());
+    return At == Section.KeyIndex.constEnd() ? nullptr : &Section.Values[*At];
 }
 
 QString TMemIni::ReadString(const QString& Section, const QString& Key, const QString& Default) const {
     if (const TSection* S = Find(Section))
-        for (const auto& Pair : S->Values)
-            if (Pair.first.compare(Key, Qt::CaseInsensitive) == 0)
-                return Pair.second;
+        if (const auto* Pair = FindKey(*S, Key))
+            return Pair->second;
     return Default;
 }
 
@@ -49,12 +55,13 @@ int TMemIni::ReadInteger(const QString& Section, const QString& Key, int Default
 
 void TMemIni::WriteString(const QString& Section, const QString& Key, const QString& Value) {
     TSection& S = FindOrAdd(Section);
-    for (auto& Pair : S.Values) {
-        if (Pair.first.compare(Key, Qt::CaseInsensitive) == 0) {
-            Pair.second = Value;
-            return;
-        }
+    const QString Folded = Key.toCaseFolded();
+    const auto At = S.KeyIndex.constFind(Folded);
+    if (At != S.KeyIndex.constEnd()) {
+        S.Values[*At].second = Value;
+        return;
     }
+    S.KeyIndex.insert(Folded, S.Values.size());
     S.Values.append({Key, Value});
 }
 
@@ -67,11 +74,8 @@ bool TMemIni::SectionExists(const QString& Section) const {
 }
 
 bool TMemIni::ValueExists(const QString& Section, const QString& Key) const {
-    if (const TSection* S = Find(Section))
-        for (const auto& Pair : S->Values)
-            if (Pair.first.compare(Key, Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+    const TSection* S = Find(Section);
+    return S && FindKey(*S, Key);
 }
 
 QStringList TMemIni::Sections() const {
@@ -129,10 +133,18 @@ TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names, TKeyBlanks 
 }
 
 TMemIni ReadIniFile(const QString& FileName) {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
+    const TFileRead File = ReadRegularFile(FileName, MaxIniFileBytes);
+    if (File.Problem != TReadProblem::None) {
+        if (File.Problem != TReadProblem::Missing)
+            AddStatusLine(ReadProblemText(File.Problem, FileName));
         return TMemIni();
-    return LinesToMemIni(TextToLines(File.readAll()), TSectionNames::AsWritten, TKeyBlanks::Trimmed);
+    }
+    try {
+        return LinesToMemIni(TextToLines(File.Bytes), TSectionNames::AsWritten, TKeyBlanks::Trimmed);
+    } catch (const std::bad_alloc&) {
+        AddStatusLine(ReadProblemText(TReadProblem::OutOfMemory, FileName));
+        return TMemIni();
+    }
 }
 
 bool WriteIniFile(const TMemIni& Ini, const QString& FileName) {

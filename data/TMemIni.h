@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,13 +25,18 @@ public:
     QStringList ToLines() const;
 
 private:
+    // Sections and keys keep their order for writing; the indexes, by case-folded
+    // name, find the first of a name at once (a linear search made big files quadratic).
     struct TSection {
         QString Name;
         QList<QPair<QString, QString>> Values;
+        QHash<QString, qsizetype> KeyIndex;
     };
     const TSection* Find(const QString& Section) const;
     TSection& FindOrAdd(const QString& Section);
+    static const QPair<QString, QString>* FindKey(const TSection& Section, const QString& Key);
     QList<TSection> FSections;
+    QHash<QString, qsizetype> FSectionIndex;
 };
 
 enum class TSectionNames { LowerCased, AsWritten };
@@ -48,7 +54,10 @@ TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names = TSectionNa
 
 // Plain-text INI files (config.ini), edited by hand as often as by the program:
 // Windows-1252 with CR LF; "Port = COM4" is Port=COM4. A missing or unreadable file
-// reads as an INI without keys.
+// reads as an INI without keys; one that is there but not read (not a regular file,
+// beyond MaxIniFileBytes) also writes a status line saying why.
 TMemIni ReadIniFile(const QString& FileName);
+// config.ini holds five keys (a hand-edited one a few more): a megabyte is no such file.
+constexpr qint64 MaxIniFileBytes = qint64{1024} * 1024;
 // Replaces the file only once the new one is complete; false when it could not be written.
 bool WriteIniFile(const TMemIni& Ini, const QString& FileName);

@@ -1,8 +1,7 @@
 #include "data/TNewsOffline.h"
 
 #include "app/TFilePlaces.h"
-
-#include <QFile>
+#include "app/TFileRead.h"
 
 QString NewsOfflinePath() {
     return ProgramFile(NewsOfflineFile);
@@ -20,12 +19,10 @@ bool NewsAddressReached(bool Loaded, const QString& ShownAddress, const QString&
 }
 
 std::optional<QByteArray> ReadOfflinePage(const QString& FileName) {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly) || File.size() > MaxOfflinePageBytes)
+    TFileRead File = ReadRegularFile(FileName, MaxOfflinePageBytes);
+    if (File.Problem != TReadProblem::None)
         return std::nullopt;
-    QByteArray Bytes = File.read(MaxOfflinePageBytes + 1);
-    if (Bytes.size() > MaxOfflinePageBytes || File.error() != QFileDevice::NoError)
-        return std::nullopt;
+    QByteArray Bytes = std::move(File.Bytes);
     // Read as lines (CR LF, CR or LF) and joined without them.
     Bytes.replace("\r", "");
     Bytes.replace("\n", "");

@@ -25,4 +25,4 @@ bool NewsAddressReached(bool Loaded, const QString& ShownAddress, const QString&
 std::optional<QByteArray> ReadOfflinePage(const QString& FileName);
 
 // The browser takes a page in memory as one address of at most 2 MB.
-constexpr qint64 MaxOfflinePageBytes = 1024 * 1024;
+constexpr qint64 MaxOfflinePageBytes = qint64{1024} * 1024;

@@ -1,11 +1,12 @@
 #include "data/TOutdoorSeries.h"
 
 #include "app/TAnsiText.h"
+#include "app/TProgramLogs.h"
 #include "app/TSafeFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -62,21 +63,37 @@ QByteArray OutdoorCsv(const TOutdoorSeries& Series) {
     return StringToAnsi(Text);
 }
 
+TOutdoorFile ReadOutdoorCsv(const QString& FileName) {
+    TOutdoorFile Result;
+    TFileRead File = ReadRegularFile(FileName, MaxOutdoorCsvBytes);
+    Result.Problem = File.Problem;
+    if (File.Problem != TReadProblem::None)
+        return Result;
+    try {
+        Result.Import = ParseOutdoorCsv(File.Bytes);
+    } catch (const std::bad_alloc&) {
+        Result.Import = TOutdoorImport();
+        Result.Problem = TReadProblem::OutOfMemory;
+    }
+    return Result;
+}
+
 TOutdoorSeries LoadOutdoorSeries(const QString& FileName) {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
-        return {};
-    return ParseOutdoorCsv(File.readAll()).Series;
+    TOutdoorFile File = ReadOutdoorCsv(FileName);
+    if (File.Problem != TReadProblem::None && File.Problem != TReadProblem::Missing)
+        AddStatusLine(ReadProblemText(File.Problem, FileName));
+    return std::move(File.Import.Series);
 }
 
 TOutdoorImportReport ImportOutdoorTemperatures(const QString& SourceFile, const TKeptFile& KeptFile) {
     TOutdoorImportReport Report;
-    QFile File(SourceFile);
-    if (!File.open(QIODevice::ReadOnly)) {
-        Report.Text = QStringLiteral("The file could not be read:\r") + SourceFile;
+    const TOutdoorFile File = ReadOutdoorCsv(SourceFile);
+    if (File.Problem != TReadProblem::None) {
+        Report.Text = QStringLiteral("The file could not be read:\r") + SourceFile + u'\r' +
+                      ReadProblemReason(File.Problem);
         return Report;
     }
-    const TOutdoorImport Import = ParseOutdoorCsv(File.readAll());
+    const TOutdoorImport& Import = File.Import;
     QString Skipped;
     constexpr qsizetype ShownProblems = 10;
     for (qsizetype I = 0; I < Import.Problems.size() && I < ShownProblems; ++I)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TFilePlaces.h"
+#include "app/TFileRead.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -26,7 +27,19 @@ TOutdoorImport ParseOutdoorCsv(const QByteArray& Bytes);
 // The series as the file the program keeps: a header, then one line per day, CR LF.
 QByteArray OutdoorCsv(const TOutdoorSeries& Series);
 
-// The kept series (outdoor.csv); empty when there is none.
+// A few years of daily rows are some 20 bytes a day: 4 MiB holds centuries.
+constexpr qint64 MaxOutdoorCsvBytes = qint64{4} * 1024 * 1024;
+
+// A "date,mean temperature" file read and parsed; Problem says why it was not read
+// (only a regular file of at most MaxOutdoorCsvBytes is), Import is then empty.
+struct TOutdoorFile {
+    TOutdoorImport Import;
+    TReadProblem Problem = TReadProblem::None;
+};
+TOutdoorFile ReadOutdoorCsv(const QString& FileName);
+
+// The kept series (outdoor.csv); empty when there is none. A file there but not read
+// writes a status line saying why.
 TOutdoorSeries LoadOutdoorSeries(const QString& FileName);
 
 // Reads a user's file and keeps its days in the kept series (a day in both takes the

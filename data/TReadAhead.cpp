@@ -22,6 +22,8 @@ TDecodedDownload ReadAndDecode(const QString& Path, bool Raw) {
         Result.Failed = Text.Failed;
         if (!Result.Failed)
             Result.Decoded = Result.Stream->DecodeRead(std::move(Text), Path);
+        // The history keeps the data set for the run; its reply text is done with.
+        Result.Stream->DropReplyText();
     } catch (...) {
         // Nothing may leave the worker thread; the load counts as failed.
         Result.Failed = true;

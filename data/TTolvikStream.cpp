@@ -60,7 +60,8 @@ int TTolvikStream::EntryToInt(qsizetype Address) const {
 }
 
 void TTolvikStream::ReadSettingsBlock(bool SkipEmpty, bool& Result) {
-    if (ByteValues.size() < SettingsBlockSize)
+    FHasSettings = ByteValues.size() >= SettingsBlockSize;
+    if (!FHasSettings)
         return;
     for (int I = 0; I < SettingsBlockSize; ++I) {
         if (const std::optional<int> Plain = ByteValues.PlainByte(I)) {
@@ -86,6 +87,11 @@ bool TTolvikStream::DecodeRaw() {
     if (!BuildDayRecords())
         Result = false;
     return Result;
+}
+
+void TTolvikStream::DropReplyText() {
+    RawLines = QStringList();
+    DumpLines = QStringList();
 }
 
 bool TTolvikStream::DecodeBytes() {
@@ -265,8 +271,8 @@ std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day, const TDay
     if (P < 0 || ByteValues.size() <= P + 3)
         return std::nullopt;
     const int First = EntryToInt(static_cast<qsizetype>(P));
-    const int Second = EntryToInt(static_cast<qsizetype>(P + 1));
-    const int Third = EntryToInt(static_cast<qsizetype>(P + 2));
+    const int Second = EntryToInt(static_cast<qsizetype>(P) + 1);
+    const int Third = EntryToInt(static_cast<qsizetype>(P) + 2);
     if (First == 0)
         return TTolvikDayRecord{};
     if (First < 0 || Second < 0 || Third < 0)

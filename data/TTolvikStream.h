@@ -53,6 +53,11 @@ public:
     // byte was valid and the readings decoded without error.
     bool DecodeRaw();
     bool DecodeBytes();
+    // True once a decoder found a whole settings block: an empty or unreadable file has none.
+    bool HasSettings() const { return FHasSettings; }
+    // Frees RawLines and DumpLines: once decoded, a data set kept for the run needs only
+    // its bytes, settings and readings.
+    void DropReplyText();
     // Stores one settings byte; -1 when the text is not an integer. True for 0 or more.
     bool SetSettingByte(const QString& Text, int Position);
     // The stored value of a settings byte (0 to 40, 46 to 49; 0 elsewhere).
@@ -124,6 +129,7 @@ private:
     int TwoByteSetting(int Position) const;
     void ReadSettingsBlock(bool SkipEmpty, bool& Result);
     std::array<int, 50> FSettings{};
+    bool FHasSettings = false;
     TDayRecords FDayRecords;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <algorithm>
 
@@ -125,7 +126,8 @@ TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerial
     Report.ConnectionLine = State.LineText();
     Report.ConfigFile = ConfigFile().ReadPath();
     QFile Config(Report.ConfigFile);
-    if (Config.open(QIODevice::ReadOnly)) {
+    // Opening a FIFO in its place would never come back.
+    if (QFileInfo(Report.ConfigFile).isFile() && Config.open(QIODevice::ReadOnly)) {
         Report.ConfigMissing = false;
         Report.ConfigText = Config.read(64 * 1024);
     }

@@ -142,6 +142,31 @@ TEST(DownloadHistory, TicksLeaveDownloadsOutAndFailedDecodesAreStillMerged) {
     EXPECT_EQ(Days.Count(), 3);
 }
 
+// A data set kept for the run holds its bytes, settings and readings, not the reply text
+// it was decoded from.
+TEST(DownloadHistory, KeptDataSetsDropTheirReplyText) {
+    THistoryFolder F;
+    WriteRawFile(F.Path(QStringLiteral("A201001051430.dat")), 4, 100);
+    WriteRawFile(F.Path(QStringLiteral("A201001061430.dat")), 4, 100);
+    TDownloadHistory History;
+    History.LoadDataInfo(F.Dir.path());
+    TRecordingMessageSink Sink;
+    TCleanLogs Logs;
+    int Seen = 0;
+    EXPECT_TRUE(History.LoadAll([&](const TTolvikStream& S, const QString&, bool) {
+        ++Seen;
+        EXPECT_TRUE(S.RawLines.isEmpty());
+        EXPECT_TRUE(S.DumpLines.isEmpty());
+    }));
+    EXPECT_EQ(Seen, 2);
+    for (const TTolvikStream* S : History.LoadedStreams()) {
+        EXPECT_TRUE(S->RawLines.isEmpty() && S->DumpLines.isEmpty());
+        EXPECT_GE(S->ByteValues.size(), 654);
+        EXPECT_EQ(S->TankVolume(), 1000);
+        EXPECT_EQ(S->DayRecords().size(), 4u);
+    }
+}
+
 // Downloads at 09:30 and 15:00 of one day give their first readings different dates.
 TEST(DownloadHistory, SameDayDownloadsBothMerge) {
     THistoryFolder F;

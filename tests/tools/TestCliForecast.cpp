@@ -158,4 +158,15 @@ TEST(CliForecastUsage, NoReadingsAndBadUsage) {
     }
 }
 
+// A device or a folder given as the outdoor file is refused at once, not read.
+TEST(CliForecastUsage, OutdoorFileThatIsNoFile) {
+    QTemporaryDir Empty;
+    for (const QString& Outdoor : {QStringLiteral("/dev/zero"), Empty.path()}) {
+        const TProgramRun R = RunCli({QStringLiteral("forecast"), QStringLiteral("--folder"), Empty.path(),
+                                      QStringLiteral("--outdoor"), Outdoor});
+        EXPECT_EQ(R.ExitCode, 1) << Outdoor.toStdString();
+        EXPECT_TRUE(R.Err.contains("not a regular file")) << R.Err.toStdString();
+    }
+}
+
 } // namespace

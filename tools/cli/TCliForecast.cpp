@@ -7,7 +7,6 @@
 #include "data/TSettingsSummary.h"
 #include "tools/cli/TCliCommands.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,13 +68,14 @@ std::optional<TOutdoorSeries> ReadOutdoor(const QString& FileName, bool& Failed)
         const QString Kept = OutdoorFile().ReadPath();
         return QFileInfo::exists(Kept) ? std::optional(LoadOutdoorSeries(Kept)) : std::nullopt;
     }
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly)) {
+    const TOutdoorFile File = ReadOutdoorCsv(FileName);
+    if (File.Problem != TReadProblem::None) {
         Failed = true;
-        Failure(QStringLiteral("cannot read ") + FileName);
+        Failure(QStringLiteral("cannot read ") + FileName + QStringLiteral(": ") +
+                ReadProblemReason(File.Problem));
         return std::nullopt;
     }
-    const TOutdoorImport Import = ParseOutdoorCsv(File.readAll());
+    const TOutdoorImport& Import = File.Import;
     for (const QString& Problem : Import.Problems)
         Failure(FileName + QStringLiteral(": ") + Problem);
     return Import.Series;
