@@ -9,9 +9,10 @@
 // The container of every file the program writes for itself: one zlib stream of
 // Windows-1252 text, every line followed by CR LF.
 
-// Writes the lines compressed at level 9. The file is replaced only once the new one
-// is complete, so a failed save leaves the previous file as it was. False on failure.
-bool SaveCompressedLines(const QStringList& Lines, const QString& FileName);
+// Writes the lines compressed at level 9 through WriteFileSafely: the file is replaced
+// only once the new one is complete, so a failed save leaves the previous file as it
+// was. False on failure, with the reason in plain words in Problem.
+bool SaveCompressedLines(const QStringList& Lines, const QString& FileName, QString* Problem = nullptr);
 
 // The file's lines; an empty list when the file is missing, unreadable, not a
 // complete zlib stream, or would inflate beyond MaxInflatedBytes.
@@ -25,7 +26,7 @@ std::optional<QByteArray> TryLoadCompressedText(const QString& FileName);
 // allocates nothing per file; Compressed is working room. False when missing or damaged.
 bool LoadCompressedTextInto(const QString& FileName, QByteArray& Text, QByteArray& Compressed);
 // Writes text already in the container's form (lines ending in CR LF), as SaveCompressedLines.
-bool SaveCompressedText(const QByteArray& Text, const QString& FileName);
+bool SaveCompressedText(const QByteArray& Text, const QString& FileName, QString* Problem = nullptr);
 
 // The file read as an INI object (LinesToMemIni); throws ETolvikError when the file
 // is missing or damaged.

@@ -1,10 +1,10 @@
 #include "data/TMemIni.h"
 
 #include "app/TNumberText.h"
+#include "app/TSafeFile.h"
 #include "data/TCompressedLines.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -135,14 +135,6 @@ TMemIni ReadIniFile(const QString& FileName) {
     return LinesToMemIni(TextToLines(File.readAll()), TSectionNames::AsWritten, TKeyBlanks::Trimmed);
 }
 
-bool WriteIniFile(const TMemIni& Ini, const QString& FileName) {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray Bytes = LinesToText(Ini.ToLines());
-    if (File.write(Bytes) != Bytes.size()) {
-        File.cancelWriting();
-        return false;
-    }
-    return File.commit();
+bool WriteIniFile(const TMemIni& Ini, const QString& FileName, QString* Problem) {
+    return WriteFileSafely(FileName, LinesToText(Ini.ToLines()), Problem);
 }

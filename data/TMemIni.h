@@ -50,5 +50,6 @@ TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names = TSectionNa
 // Windows-1252 with CR LF; "Port = COM4" is Port=COM4. A missing or unreadable file
 // reads as an INI without keys.
 TMemIni ReadIniFile(const QString& FileName);
-// Replaces the file only once the new one is complete; false when it could not be written.
-bool WriteIniFile(const TMemIni& Ini, const QString& FileName);
+// Replaces the file only once the new one is complete (WriteFileSafely); false when it
+// could not be written, with the reason in plain words in Problem.
+bool WriteIniFile(const TMemIni& Ini, const QString& FileName, QString* Problem = nullptr);
