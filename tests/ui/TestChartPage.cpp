@@ -260,7 +260,7 @@ TEST_F(ChartPageTest, ADownloadWithoutReadingsShowsAnEmptyRange) {
               QStringLiteral("Estimated Litres used: 0, Spend: \u00A30, CO2: 0, Avg. Room Temp: 0\u00B0C"));
     EXPECT_EQ(M.LeftAxis.Title, QStringLiteral("Litres in tank"));
     EXPECT_EQ(M.LeftAxis.Maximum, 1200);
-    EXPECT_EQ(Panels.Panels.count(2), 0u);
+    EXPECT_EQ(Panels.Panels.count(TStatusPanel::DataSpan), 0u);
 }
 
 // The file's first bytes, not its name, say what it is.
