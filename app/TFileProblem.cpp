@@ -1,5 +1,6 @@
 #include "app/TFileProblem.h"
 
+#include <QFileInfo>
 #include <cerrno>
 
 namespace {
@@ -22,6 +23,7 @@ const TProblem Problems[] = {
 #endif
     {EFBIG, "the file is larger than this system allows"},
     {ENOENT, "the folder does not exist"},
+    {EISDIR, "a folder of that name is in the way"},
 };
 
 } // namespace
@@ -42,4 +44,15 @@ QString FileProblemText(int ErrorNumber, const QString& SystemText) {
 QString FileProblemOr(int ErrorNumber, const QString& SystemText) {
     const QString Plain = FileProblemText(ErrorNumber, SystemText);
     return Plain.isEmpty() ? SystemText : Plain;
+}
+
+QString NotAPlainFileText() {
+    return QStringLiteral("it is not a plain file");
+}
+
+QString NotSavedMessage(const QString& Path, const QString& Problem) {
+    const QString Name = QFileInfo(Path).fileName();
+    if (Problem.isEmpty())
+        return QStringLiteral("Could not save %1.").arg(Name);
+    return QStringLiteral("Could not save %1: %2.").arg(Name, Problem);
 }

@@ -2,6 +2,7 @@
 
 #include "app/ETolvikError.h"
 #include "app/TFilePlaces.h"
+#include "app/TFileProblem.h"
 #include "app/TProgramLogs.h"
 #include "data/TCompressedLines.h"
 #include "data/TExternalAddress.h"
@@ -80,14 +81,13 @@ void LoadBrand() {
     }
 }
 
-bool SaveBrand(const TBrand& Brand) {
-    return SaveCompressedLines(BrandFileLines(Brand), BrandFile().PrepareWrite());
+bool SaveBrand(const TBrand& Brand, QString* Problem) {
+    return SaveCompressedLines(BrandFileLines(Brand), BrandFile().PrepareWrite(), Problem);
 }
 
-QString BrandNotWrittenMessage() {
-    return QStringLiteral(
-               "The brand file could not be written:\r%1\r\rCheck that its folder may be written to.")
-        .arg(QDir::toNativeSeparators(BrandFile().WritePath()));
+QString BrandNotWrittenMessage(const QString& Problem) {
+    return NotSavedMessage(BrandFileName, Problem) + QStringLiteral("\r\rThe brand file is written to:\r") +
+           QDir::toNativeSeparators(BrandFile().WritePath());
 }
 
 std::optional<QString> BrandRefusal(const TBrand& Brand) {

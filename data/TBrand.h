@@ -47,10 +47,11 @@ TKeptFile BrandFile();
 // Reads brand.dat (or the defaults without one) into the program-wide texts. A file
 // that cannot be read gives the defaults and one status line saying so.
 void LoadBrand();
-// Writes brand.dat; false when it could not be written (the old file stays as it was).
-bool SaveBrand(const TBrand& Brand);
-// The message shown when SaveBrand failed.
-QString BrandNotWrittenMessage();
+// Writes brand.dat; false when it could not be written (the old file stays as it was),
+// with the reason in plain words in Problem.
+bool SaveBrand(const TBrand& Brand, QString* Problem = nullptr);
+// The message shown when SaveBrand failed for Problem: the file, why, and where it goes.
+QString BrandNotWrittenMessage(const QString& Problem = QString());
 
 // Why the brand page will not write Brand: its web site or news address is not an http:
 // or https: address, which is all the program ever opens. Nothing when it may be written.

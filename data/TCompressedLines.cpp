@@ -2,7 +2,9 @@
 
 #include "app/ETolvikError.h"
 #include "app/TAnsiText.h"
+#include "app/TSafeFile.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <new>
@@ -136,22 +138,18 @@ bool InflateInto(const QByteArray& Compressed, QByteArray& Out) {
     return InflateCapped(Compressed, Out) == TReadProblem::None;
 }
 
-bool SaveCompressedLines(const QStringList& Lines, const QString& FileName) {
-    return SaveCompressedText(LinesToText(Lines), FileName);
+bool SaveCompressedLines(const QStringList& Lines, const QString& FileName, QString* Problem) {
+    return SaveCompressedText(LinesToText(Lines), FileName, Problem);
 }
 
-bool SaveCompressedText(const QByteArray& Text, const QString& FileName) {
+bool SaveCompressedText(const QByteArray& Text, const QString& FileName, QString* Problem) {
     const std::optional<QByteArray> Compressed = CompressBytes(Text);
-    if (!Compressed)
-        return false;
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        return false;
-    if (File.write(*Compressed) != Compressed->size()) {
-        File.cancelWriting();
+    if (!Compressed) {
+        if (Problem)
+            *Problem = QStringLiteral("there is not enough memory");
         return false;
     }
-    return File.commit();
+    return WriteFileSafely(FileName, *Compressed, Problem);
 }
 
 std::optional<QStringList> TryLoadCompressedLines(const QString& FileName) {

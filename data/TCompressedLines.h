@@ -10,9 +10,10 @@
 // The container of every file the program writes for itself: one zlib stream of
 // Windows-1252 text, every line followed by CR LF.
 
-// Writes the lines compressed at level 9. The file is replaced only once the new one
-// is complete, so a failed save leaves the previous file as it was. False on failure.
-bool SaveCompressedLines(const QStringList& Lines, const QString& FileName);
+// Writes the lines compressed at level 9 through WriteFileSafely: the file is replaced
+// only once the new one is complete, so a failed save leaves the previous file as it
+// was. False on failure, with the reason in plain words in Problem.
+bool SaveCompressedLines(const QStringList& Lines, const QString& FileName, QString* Problem = nullptr);
 
 // The file's lines; an empty list when the file is missing, unreadable, not a
 // complete zlib stream, or would inflate beyond MaxInflatedBytes.
@@ -27,7 +28,7 @@ std::optional<QByteArray> TryLoadCompressedText(const QString& FileName);
 // (TFileRead.h); Damaged when it is not a complete zlib stream. Text is empty unless None.
 TReadProblem LoadCompressedTextInto(const QString& FileName, QByteArray& Text, QByteArray& Compressed);
 // Writes text already in the container's form (lines ending in CR LF), as SaveCompressedLines.
-bool SaveCompressedText(const QByteArray& Text, const QString& FileName);
+bool SaveCompressedText(const QByteArray& Text, const QString& FileName, QString* Problem = nullptr);
 
 // The file read as an INI object (LinesToMemIni); throws ETolvikError, its message
 // saying why (ReadProblemText), when the file is missing, not a file or damaged.

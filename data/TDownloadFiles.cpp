@@ -1,6 +1,7 @@
 #include "data/TDownloadFiles.h"
 
 #include "app/TFilePlaces.h"
+#include "app/TFileProblem.h"
 #include "app/TMessageBox.h"
 #include "app/TNativePath.h"
 #include "app/TNumberText.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -85,12 +87,16 @@ void ListFiles(QStringList& List, const QString& Folder, const QString& Mask) {
     ListFiles(List, QStringList{Folder}, Mask);
 }
 
-std::optional<QString> TTolvikStream::SaveByteFile() const {
+std::optional<QString> TTolvikStream::SaveByteFile(QString* Problem) const {
     const QString Folder = DataFolder();
-    if (!QDir().mkpath(Folder))
+    errno = 0;
+    if (!QDir().mkpath(Folder)) {
+        if (Problem)
+            *Problem = FileProblemOr(errno, QStringLiteral("the data folder could not be made"));
         return std::nullopt;
+    }
     const QString Path = Folder + ByteFileName(TClock::Now());
-    if (!SaveCompressedText(ByteValues.ToText(), Path))
+    if (!SaveCompressedText(ByteValues.ToText(), Path, Problem))
         return std::nullopt;
     return Path;
 }

@@ -3,8 +3,9 @@
 #include "app/TFileRead.h"
 #include "app/TNumberText.h"
 #include "app/TProgramLogs.h"
+#include "app/TSafeFile.h"
 #include "data/TCompressedLines.h"
-
+#include <QFile>
 #include <QSaveFile>
 #include <new>
 
@@ -147,14 +148,6 @@ TMemIni ReadIniFile(const QString& FileName) {
     }
 }
 
-bool WriteIniFile(const TMemIni& Ini, const QString& FileName) {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray Bytes = LinesToText(Ini.ToLines());
-    if (File.write(Bytes) != Bytes.size()) {
-        File.cancelWriting();
-        return false;
-    }
-    return File.commit();
+bool WriteIniFile(const TMemIni& Ini, const QString& FileName, QString* Problem) {
+    return WriteFileSafely(FileName, LinesToText(Ini.ToLines()), Problem);
 }

@@ -59,5 +59,6 @@ TMemIni LinesToMemIni(const QStringList& Lines, TSectionNames Names = TSectionNa
 TMemIni ReadIniFile(const QString& FileName);
 // config.ini holds five keys (a hand-edited one a few more): a megabyte is no such file.
 constexpr qint64 MaxIniFileBytes = qint64{1024} * 1024;
-// Replaces the file only once the new one is complete; false when it could not be written.
-bool WriteIniFile(const TMemIni& Ini, const QString& FileName);
+// Replaces the file only once the new one is complete (WriteFileSafely); false when it
+// could not be written, with the reason in plain words in Problem.
+bool WriteIniFile(const TMemIni& Ini, const QString& FileName, QString* Problem = nullptr);

@@ -41,9 +41,9 @@ void TOutlookSettings::Load(const QString& FileName) {
     }
 }
 
-bool TOutlookSettings::Save(const TKeptFile& File) const {
+bool TOutlookSettings::Save(const TKeptFile& File, QString* Problem) const {
     TMemIni Ini = ReadIniFile(File.ReadPath());
     Ini.WriteInteger(Section, ReserveKey, FReservePercent);
     Ini.WriteInteger(Section, WindowKey, FWindowDays);
-    return WriteIniFile(Ini, File.PrepareWrite());
+    return WriteIniFile(Ini, File.PrepareWrite(), Problem);
 }

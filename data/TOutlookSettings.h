@@ -29,7 +29,7 @@ public:
     // Missing or unreadable values keep their defaults.
     void Load(const QString& FileName);
     // The file's other sections are read from the copy it is read from.
-    bool Save(const TKeptFile& File) const;
+    bool Save(const TKeptFile& File, QString* Problem = nullptr) const;
 
 signals:
     void Changed();

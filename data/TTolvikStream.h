@@ -102,8 +102,9 @@ public:
     const TDayRecords& DayRecords() const { return FDayRecords; }
 
     // Writes ByteValues as DataFolder() + "b" + the current time as yyyymmddhhnn + ".dat",
-    // creating the folder. The written path, or nothing when the file could not be written.
-    std::optional<QString> SaveByteFile() const;
+    // creating the folder. The written path, or nothing when the file could not be
+    // written, with the reason in plain words in Problem.
+    std::optional<QString> SaveByteFile(QString* Problem = nullptr) const;
     // Load an A-file or b-file, decode it and report in the status log or with a
     // message box; the decoder's result (false also when the file could not be read).
     bool LoadRawFile(const QString& FileName);

@@ -3,11 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include "support/TExportSupport.h"
+#include "support/TSmallDisk.h"
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -39,6 +42,13 @@ TEST(FileProblemTest, NamesWhatTheUserCanMend) {
     EXPECT_EQ(FileProblemOr(ENOSPC, QStringLiteral("Unknown error")), QStringLiteral("the disk is full"));
 }
 
+TEST(FileProblemTest, TheMessageNamesTheFileAndTheReason) {
+    EXPECT_EQ(NotSavedMessage(QStringLiteral("/a/b/brand.dat"), QStringLiteral("the disk is full")),
+              QStringLiteral("Could not save brand.dat: the disk is full."));
+    EXPECT_EQ(NotSavedMessage(QStringLiteral("/a/b/brand.dat"), QString()),
+              QStringLiteral("Could not save brand.dat."));
+}
+
 TEST(SafeFileTest, WritesAndReplacesWholeFiles) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("out.txt"));
@@ -67,6 +77,48 @@ TEST(SafeFileTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(Error, QStringLiteral("the file is larger than this system allows"));
     EXPECT_EQ(Read(Path), QByteArray("old"));
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.txt")});
+}
+
+// A real disk with no room left: the old file stays whole, nothing is left beside it,
+// and the reason is the one the user can act on.
+TEST(SafeFileTest, AFullDiskKeepsTheOldFile) {
+    TSmallDisk Disk;
+    if (!Disk.Mounted())
+        GTEST_SKIP() << "a small disk needs root";
+    const QString Path = Disk.FilePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(WriteFileSafely(Path, "old"));
+    ASSERT_TRUE(Disk.Fill());
+    QString Error;
+    // Small enough to sit in Qt's buffer until the end, and larger than a page.
+    for (const QByteArray& Bytes : {QByteArray("new"), QByteArray(20000, 'n')}) {
+        EXPECT_FALSE(WriteFileSafely(Path, Bytes, &Error));
+        EXPECT_EQ(Error, QStringLiteral("the disk is full"));
+        EXPECT_EQ(Read(Path), QByteArray("old"));
+        EXPECT_EQ(QDir(Disk.Path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("out.txt")});
+    }
+}
+
+// A folder or a pipe where the file would go is left alone and refused, without waiting
+// for a reader.
+TEST(SafeFileTest, RefusesWhatIsNotAPlainFile) {
+    QTemporaryDir Dir;
+    const QString Folder = Dir.filePath(QStringLiteral("folder"));
+    const QString Pipe = Dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(QDir().mkpath(Folder + QStringLiteral("/inside")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+    const struct {
+        QString Path;
+        const char* Problem;
+    } Cases[] = {{Folder, "a folder of that name is in the way"}, {Pipe, "it is not a plain file"}};
+    for (const auto& C : Cases) {
+        QString Error;
+        EXPECT_FALSE(WriteFileSafely(C.Path, "x", &Error));
+        EXPECT_EQ(Error, QLatin1String(C.Problem));
+    }
+    EXPECT_TRUE(QFileInfo(Folder + QStringLiteral("/inside")).isDir());
+    EXPECT_FALSE(QFileInfo(Pipe).isFile());
+    EXPECT_TRUE(QFileInfo::exists(Pipe));
 }
 #endif
 

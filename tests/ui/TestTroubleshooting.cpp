@@ -3,6 +3,7 @@
 #include "device/TMonitorState.h"
 #include "device/TPortSettingsFile.h"
 #include "support/TFakeTransport.h"
+#include "support/TSmallDisk.h"
 #include "support/TTestSupport.h"
 #include "ui/dialogs/TCheckResultsView.h"
 #include "ui/dialogs/TfrmTroubleshooting.h"
@@ -274,6 +275,32 @@ TEST_F(TroubleshootingTest, UnwritableConfigIsReportedAndNothingElseHappens) {
     EXPECT_TRUE(Messages.Messages[0].Text.contains(ConfigFile().WritePath()));
     EXPECT_EQ(Link.Connects, 0);
     EXPECT_EQ(Updates, 0);
+}
+
+// A full disk: the reason in plain words, the old config.ini whole, no detection.
+TEST_F(TroubleshootingTest, ApplyOnAFullDiskSaysWhyAndKeepsTheOldFile) {
+    TSmallDisk Disk;
+    if (!Disk.Mounted())
+        GTEST_SKIP() << "a small disk needs root";
+    SetApplicationFolder(Disk.Path());
+    WriteConfig("[General]\r\nPort=COM1\r\n");
+    QFile Config(ConfigFile().WritePath());
+    ASSERT_TRUE(Config.open(QIODevice::ReadOnly));
+    const QByteArray Old = Config.readAll();
+    Config.close();
+    Open();
+    ASSERT_TRUE(Disk.Fill());
+    Find<QCheckBox>("chkForceSerial")->setChecked(true);
+    List("cmbSerialPort")->setCurrentIndex(1);
+    Find<QPushButton>("btnApply")->click();
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(Messages.Messages[0].Text.startsWith("Could not save config.ini: the disk is full.\r"))
+        << Messages.Messages[0].Text.toStdString();
+    ASSERT_TRUE(Config.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Config.readAll(), Old);
+    EXPECT_EQ(Link.Connects, 0);
+    Dialog.reset();
 }
 
 TEST_F(TroubleshootingTest, PageFollowsTheOutcomeAtCreationOnly) {

@@ -1,6 +1,7 @@
 #include "ui/dialogs/TOutlookTableDialog.h"
 
 #include "app/TFileDialog.h"
+#include "app/TFileProblem.h"
 #include "app/TMessageBox.h"
 #include "app/TSafeFile.h"
 #include "ui/widgets/TWidgetHelpers.h"
@@ -79,8 +80,9 @@ bool TOutlookTableDialog::SaveTable() {
         return false;
     QString Error;
     if (!WriteFileSafely(Answer->Path, TableCsv(FTable), &Error)) {
-        ShowMessageBox(TMessageKind::Error,
-                       QStringLiteral("The table could not be saved as\r%1\r%2").arg(Answer->Path, Error));
+        ShowMessageBox(TMessageKind::Error, NotSavedMessage(Answer->Path, Error) +
+                                                QStringLiteral("\r\rThe table could not be saved as\r") +
+                                                Answer->Path);
         return false;
     }
     return true;

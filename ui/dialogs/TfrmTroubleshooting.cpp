@@ -3,6 +3,7 @@
 #include "app/TDateTimeText.h"
 #include "app/TFileDialog.h"
 #include "app/TFilePlaces.h"
+#include "app/TFileProblem.h"
 #include "app/TMessageBox.h"
 #include "app/TSafeFile.h"
 #include "app/TShellLauncher.h"
@@ -119,14 +120,15 @@ void TfrmTroubleshooting::btnApplyClick() {
     const TMemIni Config =
         WithPortChoice(ReadIniFile(File.ReadPath()), PortText, cmbBaud->currentIndex(),
                        cmbDatabits->currentIndex(), cmbParity->currentIndex(), cmbStopBits->currentIndex());
-    if (!WriteIniFile(Config, File.PrepareWrite())) {
+    QString Problem;
+    if (!WriteIniFile(Config, File.PrepareWrite(), &Problem)) {
         // Detection would read the old settings: nothing more happens.
-        ShowMessageBox(
-            TMessageKind::Error,
-            QStringLiteral("The port settings could not be saved in\r%1\r\rCheck that the folder is "
-                           "not read-only and that no other program has the file open, then press "
-                           "Apply again.")
-                .arg(File.WritePath()));
+        ShowMessageBox(TMessageKind::Error,
+                       NotSavedMessage(File.WritePath(), Problem) +
+                           QStringLiteral("\r\rThe port settings could not be saved in\r%1\r\rCheck that the "
+                                          "folder is not read-only and that no other program has the file "
+                                          "open, then press Apply again.")
+                               .arg(File.WritePath()));
         return;
     }
     Reconnect(true);

@@ -78,8 +78,8 @@ void TBrandPage::LoadCustomisations() {
     DisplayBrand();
 }
 
-bool TBrandPage::SaveCustomisations() {
-    return SaveBrand(TypedBrand());
+bool TBrandPage::SaveCustomisations(QString* Problem) {
+    return SaveBrand(TypedBrand(), Problem);
 }
 
 TBrand TBrandPage::TypedBrand() const {
@@ -105,8 +105,9 @@ void TBrandPage::btnGenerateBrandClick() {
         return;
     }
     // A file that was not written is not read back: the boxes keep what was typed.
-    if (!SaveCustomisations()) {
-        ShowMessageBox(TMessageKind::Error, BrandNotWrittenMessage());
+    QString Problem;
+    if (!SaveCustomisations(&Problem)) {
+        ShowMessageBox(TMessageKind::Error, BrandNotWrittenMessage(Problem));
         return;
     }
     LoadCustomisations();

@@ -21,7 +21,7 @@ public:
     // Reads brand.dat (or the defaults) into the program-wide brand and shows it.
     void LoadCustomisations();
     // Writes the edit boxes to brand.dat; false when the file could not be written.
-    bool SaveCustomisations();
+    bool SaveCustomisations(QString* Problem = nullptr);
     // The brand as the edit boxes hold it.
     TBrand TypedBrand() const;
     // The window title and the three edit boxes from the program-wide brand.

@@ -1,6 +1,7 @@
 #include "ui/pages/TChartPage.h"
 
 #include "app/TFileDialog.h"
+#include "app/TFileProblem.h"
 #include "app/TMessageBox.h"
 #include "data/TChartReadings.h"
 #include "ui/chart/TChartPicture.h"
@@ -249,8 +250,9 @@ void TChartPage::SaveChartBtnClick() {
     const QString Path = ChartPicturePath(Answer->Path, Answer->FilterIndex);
     QString Error;
     if (!WriteChartPicture(Chart1->Picture(), Path, &Error))
-        ShowMessageBox(TMessageKind::Error, QStringLiteral("The chart could not be saved as ") + Path +
-                                                QStringLiteral(":\r") + Error);
+        ShowMessageBox(TMessageKind::Error, NotSavedMessage(Path, Error) +
+                                                QStringLiteral("\r\rThe chart could not be saved as\r") +
+                                                Path);
 }
 
 void TChartPage::ToolButton7Click() {

@@ -2,6 +2,7 @@
 
 #include "app/TDateTimeText.h"
 #include "app/TFileDialog.h"
+#include "app/TFileProblem.h"
 #include "app/TMessageBox.h"
 #include "data/TOutlookTables.h"
 #include "ui/dialogs/TOutlookTableDialog.h"
@@ -113,9 +114,11 @@ TOutlookPanel::TOutlookPanel(TOutlookSettings& Settings, const TOutlookFiles& Fi
     connect(&FSettings, &TOutlookSettings::Changed, this, [this] {
         edReserve->setValue(FSettings.ReservePercent());
         edWindow->setValue(FSettings.WindowDays());
-        if (!FFiles.ConfigFile.IsEmpty() && !FSettings.Save(FFiles.ConfigFile))
+        QString Problem;
+        if (!FFiles.ConfigFile.IsEmpty() && !FSettings.Save(FFiles.ConfigFile, &Problem))
             ShowMessageBox(TMessageKind::Warning,
-                           QStringLiteral("The outlook settings could not be kept in\r") +
+                           NotSavedMessage(FFiles.ConfigFile.WritePath(), Problem) +
+                               QStringLiteral("\r\rThe outlook settings could not be kept in\r") +
                                FFiles.ConfigFile.WritePath());
         Rebuild();
     });
