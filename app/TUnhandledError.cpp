@@ -3,7 +3,7 @@
 #include "app/ETolvikError.h"
 #include "app/TMessageBox.h"
 
-QString UnhandledErrorText(std::exception_ptr Error) {
+QString UnhandledErrorText(const std::exception_ptr& Error) {
     try {
         std::rethrow_exception(Error);
     } catch (const ETolvikError& E) {
@@ -16,7 +16,7 @@ QString UnhandledErrorText(std::exception_ptr Error) {
     }
 }
 
-void ReportUnhandledError(std::exception_ptr Error) {
+void ReportUnhandledError(const std::exception_ptr& Error) {
     // Showing the box must not raise a second error out of the handler itself.
     try {
         ShowMessageBox(TMessageKind::Error, UnhandledErrorText(Error));

@@ -10,10 +10,10 @@
 
 // The text shown for an error: the program's own message, the library's description,
 // or a fixed text for anything else.
-QString UnhandledErrorText(std::exception_ptr Error);
+QString UnhandledErrorText(const std::exception_ptr& Error);
 
 // Shows the error through the message-box seam.
-void ReportUnhandledError(std::exception_ptr Error);
+void ReportUnhandledError(const std::exception_ptr& Error);
 
 // Runs Action; an error leaving it is reported and swallowed. True when none left it.
 bool RunGuarded(const std::function<void()>& Action);

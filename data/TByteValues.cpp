@@ -46,6 +46,24 @@ TByteValues& TByteValues::operator=(const QStringList& Lines) {
     return *this;
 }
 
+std::uint16_t TByteValues::ReadLineCode(const char*& P, const char* End) {
+    const char* const Start = P;
+    unsigned Value = 0;
+    while (P < End && static_cast<unsigned char>(*P - '0') < 10) {
+        Value = Value * 10 + static_cast<unsigned>(*P - '0');
+        ++P;
+    }
+    if (P < End && *P != '\r' && *P != '\n') {
+        while (P < End && *P != '\r' && *P != '\n')
+            ++P;
+        return OtherCode;
+    }
+    const qsizetype Digits = P - Start;
+    // Longer runs never reach the value test.
+    const bool Plain = Digits <= 3 && !(Digits > 1 && *Start == '0') && Value <= 255;
+    return Plain ? static_cast<std::uint16_t>(Value) : OtherCode;
+}
+
 TByteValues TByteValues::FromText(const QByteArray& Text) {
     TByteValues Values;
     // The codes are gathered in room kept between files and copied once at their final
@@ -75,22 +93,7 @@ TByteValues TByteValues::FromText(const QByteArray& Text) {
             continue;
         }
         const char* const Start = P;
-        unsigned Value = 0;
-        while (P < End && static_cast<unsigned char>(*P - '0') < 10) {
-            Value = Value * 10 + static_cast<unsigned>(*P - '0');
-            ++P;
-        }
-        std::uint16_t Code = EmptyCode;
-        const qsizetype Digits = P - Start;
-        if (P < End && *P != '\r' && *P != '\n') {
-            while (P < End && *P != '\r' && *P != '\n')
-                ++P;
-            Code = OtherCode;
-        } else if (Digits > 0) {
-            // "0" to "255" without leading zeros; longer runs never reach the value test.
-            const bool Plain = Digits <= 3 && !(Digits > 1 && *Start == '0') && Value <= 255;
-            Code = Plain ? static_cast<std::uint16_t>(Value) : OtherCode;
-        }
+        const std::uint16_t Code = ReadLineCode(P, End);
         if (Code == OtherCode)
             Values.FOther.insert(static_cast<qsizetype>(Out - First),
                                  AnsiToString(QByteArray(Start, static_cast<qsizetype>(P - Start))));
@@ -104,7 +107,7 @@ TByteValues TByteValues::FromText(const QByteArray& Text) {
     Values.FCodes.assign(First, Known);
     Values.FSize = static_cast<qsizetype>(Out - First);
     // An odd huge file does not keep its room.
-    constexpr size_t KeptCodes = 64 * 1024;
+    constexpr size_t KeptCodes = size_t{64} * 1024;
     if (Codes.size() > KeptCodes)
         std::vector<std::uint16_t>().swap(Codes);
     return Values;

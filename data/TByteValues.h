@@ -69,6 +69,9 @@ public:
 private:
     static constexpr std::uint16_t EmptyCode = 0xFFFF;
     static constexpr std::uint16_t OtherCode = 0xFFFE; // the text is in FOther
+    // Reads one line from P (not at a line break) up to its end: the byte's code when the
+    // line is "0" to "255" without leading zeros, OtherCode for any other text.
+    static std::uint16_t ReadLineCode(const char*& P, const char* End);
 
     std::uint16_t CodeAt(qsizetype Address) const {
         return Address >= 0 && Address < static_cast<qsizetype>(FCodes.size())

@@ -78,22 +78,24 @@ TOutlook::TOutlook(std::vector<TOutlookReading> Readings, double TankVolume, dou
         FMonths.back().Spend += NetUse[I] * PriceOf(FReadings[I]) / 100.0;
     }
 
-    if (Outdoor) {
-        for (TMonthUse& M : FMonths) {
-            double Sum = 0;
-            for (auto It = Outdoor->lower_bound(M.Month);
-                 It != Outdoor->end() && MonthOf(It->first) == M.Month; ++It)
-                Sum += HeatingDegreeDays(It->second);
-            M.DegreeDays = Sum;
-        }
-        TDegreeDaySummary Summary;
-        for (auto It = Outdoor->upper_bound(FWindowFirst); It != Outdoor->end() && It->first <= FWindowLast;
+    if (Outdoor)
+        AddDegreeDays(*Outdoor, Span);
+}
+
+void TOutlook::AddDegreeDays(const TOutdoorSeries& Outdoor, qint64 Span) {
+    for (TMonthUse& M : FMonths) {
+        double Sum = 0;
+        for (auto It = Outdoor.lower_bound(M.Month); It != Outdoor.end() && MonthOf(It->first) == M.Month;
              ++It)
-            Summary.Total += HeatingDegreeDays(It->second);
-        if (FDailyUse && Summary.Total > 0)
-            Summary.LitresPerDegreeDay = *FDailyUse * static_cast<double>(Span) / Summary.Total;
-        FDegreeDays = Summary;
+            Sum += HeatingDegreeDays(It->second);
+        M.DegreeDays = Sum;
     }
+    TDegreeDaySummary Summary;
+    for (auto It = Outdoor.upper_bound(FWindowFirst); It != Outdoor.end() && It->first <= FWindowLast; ++It)
+        Summary.Total += HeatingDegreeDays(It->second);
+    if (FDailyUse && Summary.Total > 0)
+        Summary.LitresPerDegreeDay = *FDailyUse * static_cast<double>(Span) / Summary.Total;
+    FDegreeDays = Summary;
 }
 
 int TOutlook::PriceOf(const TOutlookReading& Reading) const {

@@ -81,6 +81,8 @@ public:
 
 private:
     int PriceOf(const TOutlookReading& Reading) const;
+    // The months' degree days and the window's litres per degree day (Span days long).
+    void AddDegreeDays(const TOutdoorSeries& Outdoor, qint64 Span);
 
     std::vector<TOutlookReading> FReadings;
     double FTankVolume = 0;

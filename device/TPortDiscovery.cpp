@@ -75,15 +75,15 @@ std::optional<QString> ForcedPort(const QString& ConfigPort, const TSerialCatalo
     const QStringList Ports = Catalog.SerialPorts();
     const QString Number = QString(ConfigPort).remove(QStringLiteral("COM"), Qt::CaseInsensitive).trimmed();
     if (WholeNumber(Number)) {
-        if (const auto Name = ListedName(Ports, Number))
+        if (auto Name = ListedName(Ports, Number))
             return Name;
-        if (const auto Name = ListedName(Ports, QStringLiteral("COM") + Number))
+        if (auto Name = ListedName(Ports, QStringLiteral("COM") + Number))
             return Name;
         return std::nullopt;
     }
     // Systems that name ports by device ("ttyUSB0", "/dev/pts/3").
     const QString Name = ConfigPort.trimmed();
-    if (const auto Listed = ListedName(Ports, Name))
+    if (auto Listed = ListedName(Ports, Name))
         return Listed;
     if (Catalog.IsTerminalDevice(Name))
         return Name;

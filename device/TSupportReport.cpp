@@ -129,7 +129,7 @@ TSupportReport CollectSupportReport(const QString& ProgramVersion, const TSerial
     // Opening a FIFO in its place would never come back.
     if (QFileInfo(Report.ConfigFile).isFile() && Config.open(QIODevice::ReadOnly)) {
         Report.ConfigMissing = false;
-        Report.ConfigText = Config.read(64 * 1024);
+        Report.ConfigText = Config.read(qint64{64} * 1024);
     }
     Report.StatusLines = StatusLog().Lines();
     Report.DebugLines = DebugLog().Lines();

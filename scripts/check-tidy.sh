@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-regex="${2:-/(platform|app|data|device|ui|tools)/.*\.cpp$}"
+regex="${2:-^$(pwd)/(platform|app|data|device|ui|tools)/.*\.cpp$}"
 [ -f "$build/compile_commands.json" ] || { echo "No compile commands in $build: configure it first."; exit 2; }
 # The generated sources (moc, resources) need the build to have run once.
 out="$(mktemp)"

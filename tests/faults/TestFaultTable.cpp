@@ -14,6 +14,7 @@
 #include "support/TTestSupport.h"
 #include "ui/dialogs/TOutlookTableDialog.h"
 #include "ui/dialogs/TfrmExport.h"
+#include "ui/dialogs/TfrmTroubleshooting.h"
 #include "ui/pages/TBrandPage.h"
 
 #include <QDir>

@@ -125,7 +125,7 @@ std::optional<QStringList> WriteDemoDownloads(const QString& DataFolder, const Q
         QStringList Lines;
         for (char Byte : Image)
             Lines.append(QString::number(static_cast<unsigned char>(Byte)));
-        const QString Path = QDir(DataFolder).filePath(ByteFileName(Now.addDays(-7 * Weeks)));
+        const QString Path = QDir(DataFolder).filePath(ByteFileName(Now.addDays(-qint64{7} * Weeks)));
         if (!SaveCompressedLines(Lines, Path))
             return std::nullopt;
         Written.append(Path);
