@@ -64,7 +64,7 @@ TEST(ChartPainter, BarsLandWhereTheScaleSays) {
         if (Both) {
             const double T = (G.TemperatureBar(First + 2).Left + G.TemperatureBar(First + 2).Right) / 2;
             EXPECT_GT(T, X);
-            EXPECT_EQ(At(Image, T, G.Right.ToPixel(9)), TemperatureColour.rgb());
+            EXPECT_EQ(At(Image, T, G.Right.ToPixel(9)), TemperatureBarColour.rgb());
         }
     }
 }
@@ -205,7 +205,7 @@ TEST(ChartPainter, OilBarsAreAtLeastAsWideAsTemperatureBars) {
                 int RoomPixels = 0;
                 for (int X = int(Oil.Left) - 2; X < int(Room.Right) + 2; ++X) {
                     OilPixels += Image.pixel(X, Y) == OilColour.rgb() ? 1 : 0;
-                    RoomPixels += Image.pixel(X, Y) == TemperatureColour.rgb() ? 1 : 0;
+                    RoomPixels += Image.pixel(X, Y) == TemperatureBarColour.rgb() ? 1 : 0;
                 }
                 ASSERT_GT(RoomPixels, 0) << Days << " " << Width << " " << D;
                 ASSERT_GE(OilPixels, RoomPixels) << Days << " " << Width << " " << D;

@@ -43,6 +43,9 @@ double SeriesValue(const TChartPoint& Point, TSeries Series);
 // greys would be nearly alike, so black and white has greys of its own, far apart.
 inline const QColor OilColour(40, 104, 176);
 inline const QColor TemperatureColour(Qt::red);
+// Temperature bars beside the oil's are drawn light, so that the oil is what the eye
+// reads first; the temperature's line over thin columns keeps the full red.
+inline const QColor TemperatureBarColour(255, 160, 160);
 inline const QColor OilGrey(64, 64, 64);
 inline const QColor TemperatureGrey(190, 190, 190);
 inline const QColor GridBandColour(233, 233, 233);

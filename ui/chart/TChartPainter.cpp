@@ -23,6 +23,12 @@ QColor TChartPainter::SeriesInk(TSeries Series) const {
     return Series == TSeries::Oil ? OilColour : TemperatureColour;
 }
 
+QColor TChartPainter::BarInk(TSeries Series) const {
+    if (Series == TSeries::Temperature && !FModel.Monochrome)
+        return TemperatureBarColour;
+    return SeriesInk(Series);
+}
+
 TChartGeometry TChartPainter::Paint(QPainter& P, const QRect& Bounds) const {
     const TChartGeometry G = Layout(Bounds);
     P.save();
@@ -115,7 +121,7 @@ void TChartPainter::PaintBars(QPainter& P, const TChartGeometry& G) const {
             PaintBar(P,
                      QRectF(QPointF(Span.Left, std::round(std::min(Base, Y))),
                             QPointF(Span.Right, std::round(std::max(Base, Y)))),
-                     D, SeriesInk(S));
+                     D, BarInk(S));
         }
     P.setClipRect(G.Bounds);
 }
@@ -375,7 +381,7 @@ void TChartPainter::PaintLegend(QPainter& P, const TChartGeometry& G) const {
                               Symbol.width(), TemperatureLineWidth),
                        SeriesInk(S));
         else
-            P.fillRect(Symbol, SeriesInk(S));
+            P.fillRect(Symbol, BarInk(S));
         P.setPen(Ink(Qt::black));
         P.drawText(QRectF(Symbol.right() + 6, At.y(), M.horizontalAdvance(Text) + 2, H), Qt::AlignVCenter,
                    Text);

@@ -19,6 +19,8 @@ public:
 private:
     QColor Ink(const QColor& Colour) const;
     QColor SeriesInk(TSeries Series) const;
+    // The colour of a series' bars: the temperature's are lighter in colour.
+    QColor BarInk(TSeries Series) const;
     void PaintBackground(QPainter& P, const TChartGeometry& G) const;
     void PaintWalls(QPainter& P, const TChartGeometry& G) const;
     void PaintAxes(QPainter& P, const TChartGeometry& G) const;
