@@ -350,7 +350,7 @@ struct TFaultRow {
     const char* File;
     const char* Fault;
     std::function<void()> Check;
-    // Set while the reader's fix has not landed: the row is skipped with this reason.
+    // Set while the row asks more than the program does yet: skipped with this reason.
     const char* Pending = nullptr;
 };
 
@@ -361,16 +361,15 @@ const TFaultRow Rows[] = {
     {"bfile", "fulldisk", CliDownloadOnFullDisk},
 #endif
     {"bfile", "truncated", [] { CliReadsSpoiledDownload(CutShort); },
-     "reader fix pending: exits 0 after the damaged file"},
+     "open: the damaged file is reported, but the export still exits 0"},
     {"bfile", "empty", [] { CliReadsSpoiledDownload(EmptyFile); },
-     "reader fix pending: an empty file is taken silently, exits 0"},
+     "open: an empty download is passed over without a message on the tool's output, exit 0"},
     {"bfile", "oversized", [] { CliReadsSpoiledDownload(HugeFile); },
-     "reader fix pending: exits 0 after the damaged file"},
+     "open: the file is refused as too large, but the export still exits 0"},
     {"bfile", "fifo", [] { CliReadsSpoiledDownload(PipeInPlace); },
-     "reader fix pending: waits on the pipe for ever"},
+     "open: the pipe is refused with a message at once, but the export still exits 0"},
     // config.ini: read by discovery.
-    {"configini", "fifo", [] { CliReadsSpoiledConfig(PipeInPlace); },
-     "reader fix pending: waits on the pipe for ever"},
+    {"configini", "fifo", [] { CliReadsSpoiledConfig(PipeInPlace); }},
     {"configini", "directory", [] { CliReadsSpoiledConfig(FolderInPlace); }},
     {"configini", "oversized", [] { CliReadsSpoiledConfig(HugeFile); }},
     // brand.dat: written by the brand page.
@@ -389,13 +388,12 @@ const TFaultRow Rows[] = {
     // outdoor.csv: kept by the import, read by the forecast.
     {"outdoorcsv", "fulldisk", WindowOutdoorOnFullDisk},
     {"outdoorcsv", "truncated", [] { CliReadsSpoiledOutdoor(CutShortText); },
-     "reader fix pending: a bad file is taken silently, exits 0"},
+     "open: a cut outdoor file is read as far as it goes, exit 0"},
     {"outdoorcsv", "empty", [] { CliReadsSpoiledOutdoor(EmptyFile); },
-     "reader fix pending: an empty file is taken silently, exits 0"},
+     "open: an empty outdoor file is taken as no temperatures, exit 0"},
     {"outdoorcsv", "oversized", [] { CliReadsSpoiledOutdoor(HugeFile); },
-     "reader fix pending: a huge file is taken silently, exits 0"},
-    {"outdoorcsv", "fifo", [] { CliReadsSpoiledOutdoor(PipeInPlace); },
-     "reader fix pending: waits on the pipe for ever"},
+     "open: the file is refused as too large, but the forecast still exits 0"},
+    {"outdoorcsv", "fifo", [] { CliReadsSpoiledOutdoor(PipeInPlace); }},
     {"outdoorcsv", "directory", [] { CliReadsSpoiledOutdoor(FolderInPlace); }},
     // The outlook's tables and the support report: saved from the window.
     {"outlooktable", "fulldisk",
