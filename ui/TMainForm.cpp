@@ -289,7 +289,7 @@ void TMainForm::LoadAll() {
 }
 
 TLoadedHistory TMainForm::RebuildHistory() {
-    const TLoadedHistory History = LoadHistory(FHistory, FLoadDataPage->ChosenPaths());
+    TLoadedHistory History = LoadHistory(FHistory, FLoadDataPage->ChosenPaths());
     FSettingsPage->SetSettingsLines(History.SettingsLines);
     FShown = History.Shown;
     if (History.HasTankVolume)
