@@ -59,40 +59,47 @@ qint64 DayOfDate(const QDate& Date) {
     return QDate(1899, 12, 30).daysTo(Date);
 }
 
+// Every Step days: weekly steps fall on Mondays, shorter ones count from the first day.
+std::vector<qint64> DayStepTicks(qint64 FirstDay, qint64 LastDay, int Step) {
+    std::vector<qint64> Result;
+    qint64 Day = FirstDay;
+    if (Step >= 7)
+        while (DateOfDay(Day).dayOfWeek() != Qt::Monday)
+            ++Day;
+    for (; Day <= LastDay; Day += Step)
+        Result.push_back(Day);
+    return Result;
+}
+
+// The first of every Months months, counted from a round month (or year) before FirstDay.
+std::vector<qint64> MonthStepTicks(qint64 FirstDay, qint64 LastDay, int Months) {
+    std::vector<qint64> Result;
+    const QDate First = DateOfDay(FirstDay);
+    QDate D(First.year(), First.month(), 1);
+    if (Months >= 12)
+        D = QDate(std::max(1, First.year() - First.year() % (Months / 12)), 1, 1);
+    else
+        D = D.addMonths(-((D.month() - 1) % Months));
+    for (; D.isValid() && DayOfDate(D) <= LastDay; D = D.addMonths(Months))
+        if (DayOfDate(D) >= FirstDay)
+            Result.push_back(DayOfDate(D));
+    return Result;
+}
+
 } // namespace
 
 std::vector<qint64> DateTicks(qint64 FirstDay, qint64 LastDay, double PixelsPerDay, double MinSpacing) {
-    std::vector<qint64> Result;
     if (LastDay < FirstDay || !(PixelsPerDay > 0))
-        return Result;
+        return {};
     const double DaysApart = MinSpacing / PixelsPerDay;
-    for (const int Step : {1, 2, 7, 14}) {
-        if (Step >= DaysApart) {
-            // Weekly steps fall on Mondays, shorter ones count from the first day.
-            qint64 Day = FirstDay;
-            if (Step >= 7)
-                while (DateOfDay(Day).dayOfWeek() != Qt::Monday)
-                    ++Day;
-            for (; Day <= LastDay; Day += Step)
-                Result.push_back(Day);
-            return Result;
-        }
-    }
+    for (const int Step : {1, 2, 7, 14})
+        if (Step >= DaysApart)
+            return DayStepTicks(FirstDay, LastDay, Step);
     // Months are 28 to 31 days long; the shortest gap decides.
     for (const int Months : {1, 2, 3, 6, 12, 24, 60, 120, 600, 1200, 6000, 12000, 60000}) {
         const double ShortestGap = Months < 12 ? 28.0 * Months - (Months > 1 ? 3 : 0) : 365.0 * Months / 12;
-        if (ShortestGap < DaysApart)
-            continue;
-        const QDate First = DateOfDay(FirstDay);
-        QDate D(First.year(), First.month(), 1);
-        if (Months >= 12)
-            D = QDate(std::max(1, First.year() - First.year() % (Months / 12)), 1, 1);
-        else
-            D = D.addMonths(-((D.month() - 1) % Months));
-        for (; D.isValid() && DayOfDate(D) <= LastDay; D = D.addMonths(Months))
-            if (DayOfDate(D) >= FirstDay)
-                Result.push_back(DayOfDate(D));
-        return Result;
+        if (ShortestGap >= DaysApart)
+            return MonthStepTicks(FirstDay, LastDay, Months);
     }
-    return Result;
+    return {};
 }
