@@ -5,7 +5,6 @@
 #include "app/TSafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <new>
 #include <zlib.h>

@@ -6,7 +6,6 @@
 #include "app/TSafeFile.h"
 #include "data/TCompressedLines.h"
 #include <QFile>
-#include <QSaveFile>
 #include <new>
 
 namespace {
