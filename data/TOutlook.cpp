@@ -10,6 +10,8 @@ constexpr double DeliveryShareOfTank = 0.05;
 constexpr qint64 MinimumWindowSpan = 7;
 // A use of a thimble a day would put the dates beyond any calendar: stop at 270 years.
 constexpr double MaximumDaysAhead = 100000;
+// The expected series stops after three years: no household plans further.
+constexpr qint64 MaximumSeriesDays = 1096;
 
 qint64 DaysAhead(double Litres, double DailyUse) {
     return static_cast<qint64>(std::min(MaximumDaysAhead, std::floor(std::max(0.0, Litres) / DailyUse)));
@@ -80,6 +82,25 @@ TOutlook::TOutlook(std::vector<TOutlookReading> Readings, double TankVolume, dou
 
     if (Outdoor)
         AddDegreeDays(*Outdoor, Span);
+    MakeForecast();
+}
+
+void TOutlook::MakeForecast() {
+    FForecast.Method = TForecastMethod::Recent;
+    FForecast.Basis = QStringLiteral("from the last %1 days").arg(FWindowFirst.daysTo(FWindowLast));
+    FForecast.EmptyDate = EmptyDate();
+    FForecast.EmptyEarliest = FForecast.EmptyDate;
+    FForecast.EmptyLatest = FForecast.EmptyDate;
+    FForecast.ReorderDate = ReorderDate();
+    if (!FForecast.EmptyDate)
+        return;
+    const double Daily = *FDailyUse;
+    double Litres = FReadings.back().Litres;
+    const QDate Last = std::min(*FForecast.EmptyDate, FWindowLast.addDays(MaximumSeriesDays));
+    for (QDate Day = FWindowLast.addDays(1); Day <= Last && Litres > 0; Day = Day.addDays(1)) {
+        Litres = std::max(0.0, Litres - Daily);
+        FForecast.Expected.push_back({Day, Litres, Litres, Litres});
+    }
 }
 
 void TOutlook::AddDegreeDays(const TOutdoorSeries& Outdoor, qint64 Span) {

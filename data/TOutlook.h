@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TForecast.h"
 #include "data/TOutdoorSeries.h"
 #include "data/TOutlookReadings.h"
 
@@ -79,10 +80,16 @@ public:
     // Only when an outdoor series was given.
     std::optional<TDegreeDaySummary> DegreeDays() const { return FDegreeDays; }
 
+    // The expected litres of the coming days and the empty date's range.
+    const TForecast& Forecast() const { return FForecast; }
+    // Losses found over the whole history, oldest first.
+    const std::vector<TLossAlert>& Alerts() const { return FAlerts; }
+
 private:
     int PriceOf(const TOutlookReading& Reading) const;
     // The months' degree days and the window's litres per degree day (Span days long).
     void AddDegreeDays(const TOutdoorSeries& Outdoor, qint64 Span);
+    void MakeForecast();
 
     std::vector<TOutlookReading> FReadings;
     double FTankVolume = 0;
@@ -94,4 +101,6 @@ private:
     std::vector<TDelivery> FDeliveries;
     std::vector<TMonthUse> FMonths;
     std::optional<TDegreeDaySummary> FDegreeDays;
+    TForecast FForecast;
+    std::vector<TLossAlert> FAlerts;
 };
