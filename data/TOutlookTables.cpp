@@ -104,8 +104,10 @@ TOutlookLines OutlookLines(const TOutlook& Outlook, const QDate& Today, const QL
         Lines.DailyUse = QStringLiteral("Daily use: not enough readings (at least 7 days within the last %1)")
                              .arg(Outlook.Choices().WindowDays);
     }
-    if (const std::optional<QDate> Empty = Outlook.EmptyDate())
+    if (const std::optional<QDate> Empty = Outlook.EmptyDate()) {
         Lines.Empty = QStringLiteral("Empty around ") + LongDate(*Empty, Locale);
+        Lines.Basis = QStringLiteral("Forecast ") + Outlook.Forecast().Basis;
+    }
     const QString Reserve = Locale.toString(Outlook.Choices().ReservePercent, 'g', 4);
     if (const std::optional<QDate> Reorder = Outlook.ReorderDate()) {
         Lines.OrderNow = Outlook.ReserveReached() || *Reorder <= Today;

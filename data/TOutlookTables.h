@@ -31,13 +31,15 @@ struct TOutlookLines {
     QString OilNow;       // "1234 litres (49 % of the tank)"
     QString ReadingDate;  // "Reading of 3 March 2026"
     QString DailyUse;     // "Net use 12.3 litres a day over 28 days (...)"
-    QString Empty;        // "Empty around 15 June 2026"
+    QString Empty;        // "Empty around 15 June 2026, between 2 June and 30 June"
+    QString Basis;        // "Forecast from your last 2 winters"
     QString Order;        // "Order by 20 May 2026 to keep 25 % in reserve" or "Order now"
     QString LastDelivery; // "Last delivery: 500 litres on 12 January 2026"
     QString Stale;        // "Based on readings up to ...: download to update"
 
     bool OrderNow = false; // Order is the urgent "Order now"
     QString DegreeDays;    // "3.21 litres per degree day (56 degree days, base 15.5 °C)"
+    QString LatestAlert;   // "Sudden loss of 230 litres on 3 March 2026"; empty without alerts
 };
 
 // Readings older than this many days before today get the warning.
