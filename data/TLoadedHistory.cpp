@@ -24,6 +24,7 @@ TLoadedHistory Gather(TDownloadHistory& History, const QStringList* Chosen) {
         // tank) would replace the real ones of the downloads before it.
         if (!ShowsSettings(Stream, Decoded)) {
             AddStatusLine(NotShownLine(Path));
+            Result.PassedOver << Path;
             return;
         }
         KeepShownValues(Result.Shown, Stream);

@@ -19,6 +19,8 @@ struct TLoadedHistory {
     // passed over with a status line.
     bool HasTankVolume = false;
     int TankVolume = 0;
+    // The paths of the downloads passed over as empty or damaged.
+    QStringList PassedOver;
 };
 
 // Rebuilds the history from every download of its list, or from those among Chosen,

@@ -360,14 +360,10 @@ const TFaultRow Rows[] = {
 #ifdef TOLVIK_SIM_PATH
     {"bfile", "fulldisk", CliDownloadOnFullDisk},
 #endif
-    {"bfile", "truncated", [] { CliReadsSpoiledDownload(CutShort); },
-     "open: the damaged file is reported, but the export still exits 0"},
-    {"bfile", "empty", [] { CliReadsSpoiledDownload(EmptyFile); },
-     "open: an empty download is passed over without a message on the tool's output, exit 0"},
-    {"bfile", "oversized", [] { CliReadsSpoiledDownload(HugeFile); },
-     "open: the file is refused as too large, but the export still exits 0"},
-    {"bfile", "fifo", [] { CliReadsSpoiledDownload(PipeInPlace); },
-     "open: the pipe is refused with a message at once, but the export still exits 0"},
+    {"bfile", "truncated", [] { CliReadsSpoiledDownload(CutShort); }},
+    {"bfile", "empty", [] { CliReadsSpoiledDownload(EmptyFile); }},
+    {"bfile", "oversized", [] { CliReadsSpoiledDownload(HugeFile); }},
+    {"bfile", "fifo", [] { CliReadsSpoiledDownload(PipeInPlace); }},
     // config.ini: read by discovery.
     {"configini", "fifo", [] { CliReadsSpoiledConfig(PipeInPlace); }},
     {"configini", "directory", [] { CliReadsSpoiledConfig(FolderInPlace); }},
@@ -387,12 +383,9 @@ const TFaultRow Rows[] = {
     {"chartpicture", "directory", [] { CliWriteOverNonFile(Chart, QStringLiteral("chart.png"), false); }},
     // outdoor.csv: kept by the import, read by the forecast.
     {"outdoorcsv", "fulldisk", WindowOutdoorOnFullDisk},
-    {"outdoorcsv", "truncated", [] { CliReadsSpoiledOutdoor(CutShortText); },
-     "open: a cut outdoor file is read as far as it goes, exit 0"},
-    {"outdoorcsv", "empty", [] { CliReadsSpoiledOutdoor(EmptyFile); },
-     "open: an empty outdoor file is taken as no temperatures, exit 0"},
-    {"outdoorcsv", "oversized", [] { CliReadsSpoiledOutdoor(HugeFile); },
-     "open: the file is refused as too large, but the forecast still exits 0"},
+    {"outdoorcsv", "truncated", [] { CliReadsSpoiledOutdoor(CutShortText); }},
+    {"outdoorcsv", "empty", [] { CliReadsSpoiledOutdoor(EmptyFile); }},
+    {"outdoorcsv", "oversized", [] { CliReadsSpoiledOutdoor(HugeFile); }},
     {"outdoorcsv", "fifo", [] { CliReadsSpoiledOutdoor(PipeInPlace); }},
     {"outdoorcsv", "directory", [] { CliReadsSpoiledOutdoor(FolderInPlace); }},
     // The outlook's tables and the support report: saved from the window.

@@ -113,7 +113,8 @@ TEST_F(CliForecast, ChoicesAndOutdoorSeries) {
         RunCli({QStringLiteral("forecast"), QStringLiteral("--json"), QStringLiteral("--folder"), Dir.path(),
                 QStringLiteral("--outdoor"), Outdoor, QStringLiteral("--reserve"), QStringLiteral("90"),
                 QStringLiteral("--window"), QStringLiteral("7")});
-    ASSERT_EQ(R.ExitCode, 0);
+    // The skipped line is told and makes the status 1; the forecast uses the other lines.
+    ASSERT_EQ(R.ExitCode, 1);
     EXPECT_TRUE(R.Err.contains("Line 4")) << R.Err.toStdString();
     const QJsonObject J = QJsonDocument::fromJson(R.Out).object();
     EXPECT_EQ(J[u"window"][u"first"].toString(), QStringLiteral("2026-02-25"));

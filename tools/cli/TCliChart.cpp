@@ -196,7 +196,7 @@ int RunStats(const QStringList& Arguments) {
             {QStringLiteral("points"), Points},
         };
         PrintOut(QString::fromUtf8(QJsonDocument(Result).toJson(QJsonDocument::Indented)));
-        return 0;
+        return Start.Done();
     }
     QString Text = Span + u'\n';
     Text += QStringLiteral("Range: %1 to %2, %3 view\n")
@@ -213,7 +213,7 @@ int RunStats(const QStringList& Arguments) {
         Text += QStringLiteral("%1\t%2\t%3\n")
                     .arg(IsoDate(P.Day), GeneralFloatText(P.Value), GeneralFloatText(P.TempC));
     PrintOut(Text);
-    return 0;
+    return Start.Done();
 }
 
 int RunChart(const QStringList& Arguments) {
@@ -233,5 +233,5 @@ int RunChart(const QStringList& Arguments) {
     if (!WriteChartPicture(Image, O.Output, &Error))
         return Failure(QStringLiteral("the chart could not be written to %1: %2").arg(O.Output, Error));
     PrintOut(O.Output + u'\n');
-    return 0;
+    return Start.Done();
 }

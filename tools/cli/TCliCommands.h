@@ -53,9 +53,14 @@ public:
 
     // The stored downloads of the data folders listed and loaded as the program loads
     // them, into History, with the logs emptied first.
+    // A download passed over as empty or damaged is named on the error output.
     TLoadedHistory LoadHistory(TDownloadHistory& History) const;
+    // The status of a command that did its work: 1 when a download was passed over, so
+    // a script notices that the output lacks its readings.
+    int Done() const { return FPassedOver ? 1 : 0; }
 
 private:
     TCliArguments FArguments;
     int FStatus = -1;
+    mutable bool FPassedOver = false;
 };

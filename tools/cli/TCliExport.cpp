@@ -178,9 +178,9 @@ int RunExport(const QStringList& Arguments) {
     const QStringList Lines = ExportLines(Readings, C, Shown.ShownCurrencySymbol);
     if (Options.Output.isEmpty()) {
         PrintBytes(ExportFileBytes(Lines));
-        return 0;
+        return Start.Done();
     }
     if (!WriteExportFile(Options.Output, Lines, &Error))
         return Failure(Error);
-    return 0;
+    return Start.Done();
 }

@@ -61,7 +61,8 @@ bool ReadWindow(const TCliArguments& A, TForecastOptions& Options, QString& Erro
 }
 
 // The outdoor temperatures from File, or the kept series when File is empty; nothing
-// when there are none (or File could not be read: Failed is then set, the problem told).
+// when there are none. Failed is set, and the problem told, when File could not be read,
+// held no temperatures or had lines that were skipped.
 std::optional<TOutdoorSeries> ReadOutdoor(const QString& FileName, bool& Failed) {
     Failed = false;
     if (FileName.isEmpty()) {
@@ -78,6 +79,13 @@ std::optional<TOutdoorSeries> ReadOutdoor(const QString& FileName, bool& Failed)
     const TOutdoorImport& Import = File.Import;
     for (const QString& Problem : Import.Problems)
         Failure(FileName + QStringLiteral(": ") + Problem);
+    // A file named on the command line that gives nothing, or only part of itself, is a
+    // mistake the user should see in the status too.
+    Failed = !Import.Problems.isEmpty() || Import.Series.empty();
+    if (Import.Series.empty()) {
+        Failure(FileName + QStringLiteral(": no outdoor temperatures in the file"));
+        return std::nullopt;
+    }
     return Import.Series;
 }
 
@@ -174,7 +182,7 @@ int RunForecast(const QStringList& Arguments) {
         return UsageError(Error);
     bool Failed = false;
     const std::optional<TOutdoorSeries> Outdoor = ReadOutdoor(Start.Arguments().Value("outdoor"), Failed);
-    if (Failed)
+    if (Failed && !Outdoor)
         return 1;
 
     TDownloadHistory History;
@@ -187,5 +195,5 @@ int RunForecast(const QStringList& Arguments) {
         PrintOut(QString::fromUtf8(QJsonDocument(ForecastJson(Outlook)).toJson(QJsonDocument::Indented)));
     else
         PrintOut(ForecastText(Outlook, Shown.ShownCurrencySymbol));
-    return 0;
+    return Failed ? 1 : Start.Done();
 }

@@ -55,5 +55,5 @@ int RunHistory(const QStringList& Arguments) {
                     .arg(Shown.ShownTankVolume);
         PrintOut(Text);
     }
-    return AllDecoded ? 0 : 1;
+    return AllDecoded ? Start.Done() : 1;
 }

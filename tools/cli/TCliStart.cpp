@@ -32,5 +32,9 @@ TLoadedHistory TCliStart::LoadHistory(TDownloadHistory& History) const {
     StatusLog().Clear();
     DebugLog().Clear();
     History.LoadDataInfo(DataFolders());
-    return ::LoadHistory(History);
+    TLoadedHistory Loaded = ::LoadHistory(History);
+    for (const QString& Path : Loaded.PassedOver)
+        Failure(Path + QStringLiteral(": an empty or damaged download: its readings are left out"));
+    FPassedOver = !Loaded.PassedOver.isEmpty() || !Loaded.AllDecoded;
+    return Loaded;
 }
