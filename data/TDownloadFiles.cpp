@@ -88,6 +88,10 @@ void ListFiles(QStringList& List, const QString& Folder, const QString& Mask) {
 }
 
 std::optional<QString> TTolvikStream::SaveByteFile(QString* Problem) const {
+    return SaveByteFileTaken(TClock::Now(), Problem);
+}
+
+std::optional<QString> TTolvikStream::SaveByteFileTaken(const QDateTime& Taken, QString* Problem) const {
     const QString Folder = DataFolder();
     errno = 0;
     if (!QDir().mkpath(Folder)) {
@@ -95,7 +99,7 @@ std::optional<QString> TTolvikStream::SaveByteFile(QString* Problem) const {
             *Problem = FileProblemOr(errno, QStringLiteral("the data folder could not be made"));
         return std::nullopt;
     }
-    const QString Path = Folder + ByteFileName(TClock::Now());
+    const QString Path = Folder + ByteFileName(Taken);
     if (!SaveCompressedText(ByteValues.ToText(), Path, Problem))
         return std::nullopt;
     return Path;

@@ -5,6 +5,7 @@
 #include "data/TTankGeometry.h"
 #include "data/TTolvikDayRecord.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -105,6 +106,8 @@ public:
     // creating the folder. The written path, or nothing when the file could not be
     // written, with the reason in plain words in Problem.
     std::optional<QString> SaveByteFile(QString* Problem = nullptr) const;
+    // The same, named by the time Taken the bytes were received (a save tried again).
+    std::optional<QString> SaveByteFileTaken(const QDateTime& Taken, QString* Problem = nullptr) const;
     // Load an A-file or b-file, decode it and report in the status log or with a
     // message box; the decoder's result (false also when the file could not be read).
     bool LoadRawFile(const QString& FileName);

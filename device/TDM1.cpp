@@ -115,19 +115,61 @@ void TDM1::BlockStored(int Block, int Blocks) {
 
 void TDM1::CompleteDownload(const TAddressBytes& Bytes) {
     AddStatusLine(QStringLiteral("Completed download...evaluating."));
-    FDownloadStream = std::make_unique<TTolvikStream>();
-    FDownloadStream->ByteValues = ByteValuesOf(Bytes);
-    const std::optional<QString> Saved = FDownloadStream->SaveByteFile();
-    FDownloadStream->DecodeBytes();
-    if (!Saved) {
-        const QString Reason = QStringLiteral("Download failed: the data file could not be saved in ") +
-                               NativePathText(DataFolder());
+    auto Stream = std::make_unique<TTolvikStream>();
+    Stream->ByteValues = ByteValuesOf(Bytes);
+    const QDateTime Taken = TClock::Now();
+    if (const std::optional<QString> Problem = Save(*Stream, Taken)) {
+        // Only a stored download is decoded and shown: the bytes wait for a save.
+        FUnsaved = std::move(Stream);
+        FUnsavedTaken = Taken;
+        FDownloadStream.reset();
+        const QString Reason =
+            QStringLiteral("Download not stored: the data file could not be saved in %1: %2")
+                .arg(NativePathText(DataFolder()), *Problem);
         AddStatusLine(Reason);
         emit DownloadFailed(Reason, QString());
         return;
     }
+    SaveEarlierUnsaved();
+    FDownloadStream = std::move(Stream);
+    FDownloadStream->DecodeBytes();
+    emit DownloadFinished(FLastSavedFile);
+}
+
+std::optional<QString> TDM1::Save(TTolvikStream& Stream, const QDateTime& Taken) {
+    QString Problem;
+    const std::optional<QString> Saved = Stream.SaveByteFileTaken(Taken, &Problem);
+    if (!Saved)
+        return Problem.isEmpty() ? QStringLiteral("the file could not be written") : Problem;
     FLastSavedFile = *Saved;
-    emit DownloadFinished(*Saved);
+    return std::nullopt;
+}
+
+void TDM1::SaveEarlierUnsaved() {
+    if (!FUnsaved)
+        return;
+    const QString Latest = FLastSavedFile;
+    if (!Save(*FUnsaved, FUnsavedTaken)) {
+        AddStatusLine(QStringLiteral("Saved the earlier download that could not be saved: ") +
+                      NativePathText(FLastSavedFile));
+        FUnsaved.reset();
+    }
+    FLastSavedFile = Latest;
+}
+
+std::optional<QString> TDM1::SaveAgain() {
+    if (!FUnsaved)
+        return std::nullopt;
+    if (const std::optional<QString> Problem = Save(*FUnsaved, FUnsavedTaken)) {
+        AddStatusLine(QStringLiteral("Download not stored: ") + *Problem);
+        return Problem;
+    }
+    AddStatusLine(QStringLiteral("Download saved: ") + NativePathText(FLastSavedFile));
+    FDownloadStream = std::move(FUnsaved);
+    FDownloadStream->DecodeBytes();
+    FStreamIsOld = false;
+    emit DownloadFinished(FLastSavedFile);
+    return std::nullopt;
 }
 
 void TDM1::FailDownload(const QString& Reason, const QString& Alert) {

@@ -5,6 +5,7 @@
 #include "device/TSerialTransport.h"
 #include "platform/TSerialCatalog.h" // the default argument's deleter needs the whole type
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,13 @@ public:
     // The b-file of the last completed download; empty when none was saved.
     QString LastSavedFile() const { return FLastSavedFile; }
 
+    // A download whose blocks all arrived but whose b-file could not be written keeps
+    // its bytes here until it is saved, so nothing received is lost to a full disk.
+    bool HasUnsavedDownload() const { return FUnsaved != nullptr; }
+    // Tries to save the kept bytes again, named by the time they arrived; on success
+    // decodes them and sends DownloadFinished. The plain reason when it failed again.
+    std::optional<QString> SaveAgain();
+
     // See TBlockTransfer.
     void SetReplyTimeout(int Milliseconds) { FTransfer.SetReplyTimeout(Milliseconds); }
     void SetQuietTime(int Milliseconds) { FTransfer.SetQuietTime(Milliseconds); }
@@ -78,13 +86,17 @@ signals:
     void DownloadFinished(const QString& FileName);
     // The download ended without a saved file; Reason is the status line written.
     // Alert, when not empty, is the error the window shows in a box (the port could
-    // not be opened or written).
+    // not be opened or written). When HasUnsavedDownload(), the bytes arrived but could
+    // not be saved: Reason says why in plain words.
     void DownloadFailed(const QString& Reason, const QString& Alert);
 
 private:
     void BlockStored(int Block, int Blocks);
     void CompleteDownload(const TAddressBytes& Bytes);
     void FailDownload(const QString& Reason, const QString& Alert);
+    // Saves Stream's bytes as received at Taken; the reason when it could not.
+    std::optional<QString> Save(TTolvikStream& Stream, const QDateTime& Taken);
+    void SaveEarlierUnsaved();
 
     std::unique_ptr<TSerialTransport> FComPort;
     std::unique_ptr<TSerialCatalog> FCatalog;
@@ -92,6 +104,8 @@ private:
     std::unique_ptr<TTolvikStream> FDownloadStream;
     bool FStreamIsOld = false; // DownloadStream belongs to an earlier download
     QString FLastSavedFile;
+    std::unique_ptr<TTolvikStream> FUnsaved;
+    QDateTime FUnsavedTaken;
 };
 
 // The program-wide data module: the first TDM1 created; nullptr when there is none.

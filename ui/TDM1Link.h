@@ -13,6 +13,9 @@ public:
     void StartDownload() override;
 
 private:
+    // Asks until the kept bytes are saved or the user declines; true when saved.
+    bool OfferSaveAgain(const QString& Reason);
+
     TDM1& FModule;
 };
 

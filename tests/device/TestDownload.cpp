@@ -23,11 +23,9 @@ int Word(const QByteArray& Bytes, int At) {
     return static_cast<std::uint8_t>(Bytes.at(At)) * 256 + static_cast<std::uint8_t>(Bytes.at(At + 1));
 }
 
-// The reply a well-behaved monitor gives to a request, from its memory image.
 QByteArray Answer(const QByteArray& Image, const QByteArray& Request,
                   TReplyLength Counted = TReplyLength::WholeReply) {
-    const int Start = Word(Request, 9), End = Word(Request, 11);
-    return BuildReply(Start, End, Image.mid(Start, End - Start), Counted);
+    return MonitorAnswer(Image, Request, Counted);
 }
 
 const TReplyLength BothLengths[] = {TReplyLength::WholeReply, TReplyLength::DataOnly};
@@ -425,7 +423,7 @@ TEST_F(DownloadTest, PressingDownloadAgainStartsOver) {
     ExpectImageSaved();
 }
 
-TEST_F(DownloadTest, AFileThatCannotBeWrittenIsReported) {
+TEST_F(DownloadTest, ADownloadThatCannotBeSavedIsKeptUntilSavedAgain) {
     // A plain file where the data folder should be.
     QFile Blocker(ApplicationFolder() + "data");
     ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
@@ -435,8 +433,37 @@ TEST_F(DownloadTest, AFileThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(RunDownload());
     EXPECT_TRUE(Finished.isEmpty());
     ASSERT_EQ(Failed.size(), 1);
-    EXPECT_TRUE(Failed[0][0].toString().startsWith("Download failed: the data file could not be saved"));
-    EXPECT_TRUE(StatusLog().LastLine().contains("Download failed: the data file could not be saved"));
+    const QString Reason = Failed[0][0].toString();
+    EXPECT_TRUE(Reason.startsWith("Download not stored: the data file could not be saved in "))
+        << Reason.toStdString();
+    EXPECT_TRUE(StatusLog().LastLine().endsWith(Reason));
+    // Not stored, so not shown: nothing decoded, the bytes kept.
+    EXPECT_EQ(Module->DownloadStream(), nullptr);
+    EXPECT_TRUE(Module->HasUnsavedDownload());
+    EXPECT_TRUE(Module->SaveAgain().has_value());
+
+    // Once the folder can be made, the bytes are saved under the time they arrived.
+    ASSERT_TRUE(QFile::remove(ApplicationFolder() + "data"));
+    Clock.AddSecs(600);
+    EXPECT_EQ(Module->SaveAgain(), std::nullopt);
+    EXPECT_EQ(Finished.size(), 1);
+    EXPECT_FALSE(Module->HasUnsavedDownload());
+    ASSERT_NE(Module->DownloadStream(), nullptr);
+    ExpectImageSaved();
+}
+
+TEST_F(DownloadTest, TheNextDownloadAlsoSavesTheOneThatCouldNotBeSaved) {
+    QFile Blocker(ApplicationFolder() + "data");
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    ASSERT_TRUE(RunDownload());
+    ASSERT_TRUE(Module->HasUnsavedDownload());
+    ASSERT_TRUE(QFile::remove(ApplicationFolder() + "data"));
+    Clock.AddSecs(3600);
+    ASSERT_TRUE(RunDownload());
+    EXPECT_FALSE(Module->HasUnsavedDownload());
+    EXPECT_EQ(ByteFiles(), (QStringList{"b202601051430.dat", "b202601051530.dat"}));
+    EXPECT_EQ(Module->LastSavedFile(), DataFolder() + "b202601051530.dat");
 }
 
 TEST_F(DownloadTest, ThePreviousDataSetLivesUntilTheNextDownloadsFirstReply) {

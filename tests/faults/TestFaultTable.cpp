@@ -208,7 +208,10 @@ void CliDownloadOnFullDisk() {
     const TProgramRun Run = RunCli({QStringLiteral("download"), QStringLiteral("--port"), Sim.Path,
                                     QStringLiteral("--folder"), Folder.Path()});
     EXPECT_EQ(Run.ExitCode, 1) << Said(Run).toStdString();
-    EXPECT_TRUE(Said(Run).contains(QStringLiteral("could not be saved"))) << Said(Run).toStdString();
+    EXPECT_TRUE(Said(Run).contains(QStringLiteral("Download not stored: the data file could not be saved")))
+        << Said(Run).toStdString();
+    EXPECT_TRUE(Said(Run).contains(QStringLiteral("the disk is full"))) << Said(Run).toStdString();
+    EXPECT_FALSE(Said(Run).contains(QStringLiteral("records added"))) << Said(Run).toStdString();
     EXPECT_EQ(FolderBytes(DataFolder()), Before);
 }
 #endif

@@ -139,6 +139,17 @@ private:
 };
 
 // Chunks of Bytes of at most Size bytes each.
+// The reply a well-behaved monitor gives to a request, from its memory image.
+inline QByteArray MonitorAnswer(const QByteArray& Image, const QByteArray& Request,
+                                TReplyLength Counted = TReplyLength::WholeReply) {
+    const auto Word = [&Request](int At) {
+        return static_cast<std::uint8_t>(Request.at(At)) * 256 +
+               static_cast<std::uint8_t>(Request.at(At + 1));
+    };
+    const int Start = Word(9), End = Word(11);
+    return BuildReply(Start, End, Image.mid(Start, End - Start), Counted);
+}
+
 inline QList<TFakeTransport::TChunk> Chunked(const QByteArray& Bytes, int Size, int DelayMs = 0) {
     QList<TFakeTransport::TChunk> Chunks;
     for (qsizetype I = 0; I < Bytes.size(); I += Size)

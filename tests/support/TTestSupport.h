@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <ctime>
 #include <deque>
+#include <functional>
 
 // Records every message box and answers it with a queued answer (Ok, or the first
 // button's "yes" when nothing is queued). Installed for the lifetime of the object.
@@ -27,6 +28,8 @@ public:
     TMessageAnswer Show(TMessageKind Kind, const QString& Title, const QString& Text,
                         TMessageButtons Buttons) override {
         Messages.append({Kind, Title, Text});
+        if (OnShow)
+            OnShow();
         if (!Answers.empty()) {
             const TMessageAnswer A = Answers.front();
             Answers.pop_front();
@@ -37,6 +40,7 @@ public:
     }
     QList<TMessage> Messages;
     std::deque<TMessageAnswer> Answers;
+    std::function<void()> OnShow; // called as each box is shown, before it is answered
 };
 
 // Records every save and open dialog and answers it with a queued path (nothing

@@ -4,9 +4,12 @@
 #include "device/TMonitorState.h"
 #include "support/TFakeTransport.h"
 #include "support/TTestSupport.h"
+#include "tools/sim/TSimImage.h"
 #include "ui/TDM1Link.h"
 #include "ui/dialogs/TDM1MonitorLink.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +74,36 @@ TEST_F(DeviceBoxesTest, ADownloadEndedByThePortIsShownInABox) {
         EXPECT_TRUE(StatusLog().LastLine().endsWith(QStringLiteral("Download failed: ") + C.Text));
         Port->Close();
     }
+}
+
+TEST_F(DeviceBoxesTest, ADownloadThatCannotBeSavedOffersToSaveItAgain) {
+    const QByteArray Image = DemoYearImage();
+    Port->Responder = [&Image](const QByteArray& Request, int) {
+        return Chunked(MonitorAnswer(Image, Request), 500);
+    };
+    QFile Blocker(ApplicationFolder() + "data"); // a file where the data folder should be
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    TDM1Link Link(*Module);
+    QSignalSpy Ended(&Link, &TDownloadLink::Ended);
+    // The first Yes finds the folder still blocked; the user then clears it.
+    Messages.Answers = {TMessageAnswer::Yes, TMessageAnswer::Yes};
+    int Asked = 0;
+    Messages.OnShow = [&] {
+        if (++Asked == 2)
+            QFile::remove(ApplicationFolder() + "data");
+    };
+    Link.StartDownload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Ended.isEmpty(); }, 5000));
+    ASSERT_EQ(Messages.Messages.size(), 2);
+    EXPECT_EQ(Messages.Messages[0].Title, QStringLiteral("Download not stored"));
+    EXPECT_TRUE(
+        Messages.Messages[0].Text.startsWith("Download not stored: the data file could not be saved in "))
+        << Messages.Messages[0].Text.toStdString();
+    EXPECT_TRUE(Messages.Messages[1].Text.startsWith("The download could still not be saved: "));
+    ASSERT_EQ(Ended.size(), 1);
+    EXPECT_TRUE(Ended[0][0].toBool());
+    EXPECT_EQ(QDir(DataFolder()).entryList({QStringLiteral("b*.dat")}).size(), 1);
 }
 
 TEST_F(DeviceBoxesTest, ASilentMonitorIsToldInTheStatusLogOnly) {
