@@ -160,7 +160,7 @@ void TDM1::SaveEarlierUnsaved() {
 std::optional<QString> TDM1::SaveAgain() {
     if (!FUnsaved)
         return std::nullopt;
-    if (const std::optional<QString> Problem = Save(*FUnsaved, FUnsavedTaken)) {
+    if (std::optional<QString> Problem = Save(*FUnsaved, FUnsavedTaken)) {
         AddStatusLine(QStringLiteral("Download not stored: ") + *Problem);
         return Problem;
     }
