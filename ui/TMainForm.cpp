@@ -383,13 +383,11 @@ void TMainForm::StartJoinedDownload() {
 void TMainForm::DownloadEnded(bool Saved) {
     FDownloading = false;
     const bool Join = std::exchange(FJoinDownload, false);
-    if (!Saved)
-        return;
-    FNoticeBar->SetConnected(false);
-    if (!Join)
+    if (!Saved || !Join)
         return;
     LoadDataInfo();
     btnLoadApplyClick();
+    FNoticeBar->SetDownloaded();
 }
 
 void TMainForm::ShowReminders() {

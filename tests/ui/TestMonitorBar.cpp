@@ -79,10 +79,13 @@ TEST_F(MonitorBarTest, PlugInShowsTheBarAndItsButtonDownloadsIntoTheHistory) {
     // Joined without Apply: the new file's days are in the history.
     EXPECT_GT(History->Days().Count(), DaysBefore);
     EXPECT_TRUE(W.DownloadFileList().join(u'\n').contains(QStringLiteral("b201001110900.dat")));
-    EXPECT_TRUE(Bar()->isHidden());
+    EXPECT_EQ(Bar()->Text(),
+              QStringLiteral("Tolvik Zelmo connected \u2014 the new readings are in the history"));
+    EXPECT_TRUE(Find<QToolButton>("btnNoticeDownload")->isHidden());
 
     Unplug();
     EXPECT_EQ(W.StatusPanelText(TStatusPanel::Connection), QStringLiteral("Tolvik Zelmo not found"));
+    EXPECT_TRUE(Bar()->isHidden());
 }
 
 TEST_F(MonitorBarTest, WithTheOptionTickedPlugInDownloadsAtOnce) {

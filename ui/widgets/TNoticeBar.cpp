@@ -9,6 +9,8 @@
 namespace {
 const QString ConnectedText = QStringLiteral("Tolvik Zelmo connected \u2014");
 const QString DownloadText = QStringLiteral("Download now");
+const QString DownloadedText =
+    QStringLiteral("Tolvik Zelmo connected \u2014 the new readings are in the history");
 } // namespace
 
 TNoticeBar::TNoticeBar(QWidget* Parent) : QFrame(Parent) {
@@ -27,18 +29,18 @@ TNoticeBar::TNoticeBar(QWidget* Parent) : QFrame(Parent) {
     FConnectedRow = new QWidget(this);
     auto* ConnectedLayout = new QHBoxLayout(FConnectedRow);
     ConnectedLayout->setContentsMargins(0, 0, 0, 0);
-    auto* Label = Named(new QLabel(ConnectedText, FConnectedRow), "lblNoticeConnected");
-    QFont Bold = Label->font();
+    lblConnected = Named(new QLabel(ConnectedText, FConnectedRow), "lblNoticeConnected");
+    QFont Bold = lblConnected->font();
     Bold.setBold(true);
-    Label->setFont(Bold);
-    auto* Download = Named(new QToolButton(FConnectedRow), "btnNoticeDownload");
-    Download->setText(DownloadText);
-    Download->setFont(Bold);
-    Download->setAutoRaise(true);
-    Download->setCursor(Qt::PointingHandCursor);
-    connect(Download, &QToolButton::clicked, this, &TNoticeBar::DownloadRequested);
-    ConnectedLayout->addWidget(Label);
-    ConnectedLayout->addWidget(Download);
+    lblConnected->setFont(Bold);
+    btnDownload = Named(new QToolButton(FConnectedRow), "btnNoticeDownload");
+    btnDownload->setText(DownloadText);
+    btnDownload->setFont(Bold);
+    btnDownload->setAutoRaise(true);
+    btnDownload->setCursor(Qt::PointingHandCursor);
+    connect(btnDownload, &QToolButton::clicked, this, &TNoticeBar::DownloadRequested);
+    ConnectedLayout->addWidget(lblConnected);
+    ConnectedLayout->addWidget(btnDownload);
     ConnectedLayout->addStretch(1);
     Lines->addWidget(FConnectedRow);
     lblReminders = Named(new QLabel(this), "lblNoticeReminders");
@@ -61,7 +63,15 @@ TNoticeBar::TNoticeBar(QWidget* Parent) : QFrame(Parent) {
 void TNoticeBar::SetConnected(bool Connected) {
     const bool Changed = Connected != FConnected;
     FConnected = Connected;
+    if (Changed)
+        FDownloaded = false;
     Refresh(Changed && Connected);
+}
+
+void TNoticeBar::SetDownloaded() {
+    const bool Changed = FConnected && !FDownloaded;
+    FDownloaded = FConnected;
+    Refresh(Changed);
 }
 
 void TNoticeBar::SetReminders(const QStringList& Lines) {
@@ -73,7 +83,7 @@ void TNoticeBar::SetReminders(const QStringList& Lines) {
 QString TNoticeBar::Text() const {
     QStringList Lines;
     if (FConnected)
-        Lines << ConnectedText + u' ' + DownloadText;
+        Lines << (FDownloaded ? DownloadedText : ConnectedText + u' ' + DownloadText);
     return (Lines + FReminders).join(u'\n');
 }
 
@@ -82,6 +92,8 @@ void TNoticeBar::Refresh(bool Changed) {
     if (Changed)
         FClosed = false;
     FConnectedRow->setVisible(FConnected);
+    lblConnected->setText(FDownloaded ? DownloadedText : ConnectedText);
+    btnDownload->setVisible(!FDownloaded);
     lblReminders->setText(FReminders.join(u'\n'));
     lblReminders->setVisible(!FReminders.isEmpty());
     setVisible(!FClosed && (FConnected || !FReminders.isEmpty()));

@@ -15,6 +15,9 @@ public:
     explicit TNoticeBar(QWidget* Parent = nullptr);
 
     void SetConnected(bool Connected);
+    // The monitor's download is in the history: the offer gives way to saying so, until
+    // the monitor is plugged in again.
+    void SetDownloaded();
     void SetReminders(const QStringList& Lines);
     bool Connected() const { return FConnected; }
     // What the bar says, a line each, as the user reads it.
@@ -27,8 +30,11 @@ private:
     void Refresh(bool Changed);
 
     bool FConnected = false;
+    bool FDownloaded = false;
     QStringList FReminders;
     bool FClosed = false;
     QWidget* FConnectedRow = nullptr;
+    QLabel* lblConnected = nullptr;
+    QToolButton* btnDownload = nullptr;
     QLabel* lblReminders = nullptr;
 };
