@@ -53,10 +53,10 @@ std::optional<QString> ReadPasswordFile(const QString& FileName, QString& Proble
 
 QString KeptNodeId(const TKeptFile& Config, QString& Problem) {
     TMemIni Ini = ReadIniFile(Config.ReadPath());
-    const QString Kept = Ini.ReadString(PublishSection, NodeIdKey).trimmed();
+    QString Kept = Ini.ReadString(PublishSection, NodeIdKey).trimmed();
     if (IsTopicWord(Kept))
         return Kept;
-    const QString NodeId = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QString NodeId = QUuid::createUuid().toString(QUuid::Id128).left(12);
     Ini.WriteString(PublishSection, NodeIdKey, NodeId);
     QString Why;
     if (!WriteIniFile(Ini, Config.PrepareWrite(), &Why)) {
