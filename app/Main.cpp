@@ -5,6 +5,7 @@
 #include "data/TSettingsSummary.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
+#include "device/TMonitorWatch.h"
 #include "device/TQtSerialTransport.h"
 #include "device/TTracingTransport.h"
 #include "device/TTrafficTrace.h"
@@ -13,6 +14,7 @@
 #include "ui/TGuiMessageSink.h"
 #include "ui/TMainForm.h"
 #include "ui/TTolvikApplication.h"
+#include "ui/TTrayNotifier.h"
 #include "ui/dialogs/TTroubleshooting.h"
 #include "ui/webnews/TWebNewsView.h"
 
@@ -45,8 +47,15 @@ int main(int argc, char* argv[]) {
     TTroubleshooting Troubleshooting(Module, MonitorState(), &Trace,
                                      [&Window] { Window.UpdateDisplayBasic(); });
     Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
+    // Reminders also go to the desktop's notifications, where it has a tray.
+    TTrayNotifier Tray(&Window);
+    Window.SetNotifier(&Tray);
     RunGuarded([&] { Window.FormCreate(Mode); });
     Window.show();
+    // Plugging the monitor in or out while the window runs re-runs discovery.
+    const std::unique_ptr<TSerialCatalog> WatchedCatalog = CreateSystemSerialCatalog();
+    TMonitorWatch Watch(Module, *WatchedCatalog);
+    Watch.Start();
     const int Result = App.exec();
     SetMessageSink(nullptr);
     SetFileDialogSink(nullptr);

@@ -20,6 +20,7 @@ rules=(
     "ui/pages|ui/pages/ ui/dialogs/ ui/widgets/ ui/chart/ device/ data/ app/ platform/"
     "ui/webnews|ui/webnews/ ui/pages/ ui/dialogs/ ui/widgets/ ui/chart/ device/ data/ app/ platform/"
     "ui|ui/ device/ data/ app/ platform/"
+    "tools/publish|tools/publish/ data/ app/ platform/"
     "tools|tools/ ui/chart/ device/ data/ app/ platform/"
 )
 # The composition root sees everything.

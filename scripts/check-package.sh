@@ -67,6 +67,14 @@ done
 check "desktop file" test -s /usr/share/applications/tolvik-zelmo.desktop
 check "icon" test -s /usr/share/icons/hicolor/scalable/apps/tolvik-zelmo.svg
 check "udev rule" grep -q 'TAG+="uaccess"' /usr/lib/udev/rules.d/60-tolvik-zelmo.rules
+check "unattended service and timer" test -s /usr/lib/systemd/system/tolvik-zelmo-unattended.service \
+    -a -s /usr/lib/systemd/system/tolvik-zelmo-unattended.timer
+check "unattended settings" test -s /etc/tolvik-zelmo/unattended.ini
+check "unattended user in dialout" sh -c 'id -nG tolvik-zelmo | grep -qw dialout'
+check "password file for the user's group only" test "$(stat -c %a:%G /etc/tolvik-zelmo/mqtt-password)" = "640:tolvik-zelmo"
+if [ -d /run/systemd/system ]; then
+    check "unattended timer disabled" test "$(systemctl is-enabled tolvik-zelmo-unattended.timer)" = disabled
+fi
 if command -v desktop-file-validate >/dev/null; then
     check "desktop file valid" desktop-file-validate /usr/share/applications/tolvik-zelmo.desktop
 fi
@@ -144,6 +152,7 @@ fi
 dpkg -P tolvik-zelmo
 check "package purged" test -z "$(dpkg-query -W -f='${Status}' tolvik-zelmo 2>/dev/null)"
 check "/opt/tolvik-zelmo gone" test ! -e /opt/tolvik-zelmo
+check "/etc/tolvik-zelmo gone" test ! -e /etc/tolvik-zelmo
 check "the user's downloads stay" test -z "$saved" -o -s "$saved"
 
 echo

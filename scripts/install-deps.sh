@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests, runs and packages with
 # (dpkg-dev and file: CPack finds the package's dependencies with dpkg-shlibdeps;
-# clang-format, clang-tidy: the tests check the layout and the code of the sources).
+# clang-format, clang-tidy: the tests check the layout and the code of the sources;
+# mosquitto, openssl: the publish tests run a broker of their own with a throw-away
+# certificate; systemd: systemd-analyze checks the unattended units).
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -11,6 +13,7 @@ PACKAGES=(
     qt6-qpa-plugins zlib1g-dev libgtest-dev
     xvfb xauth imagemagick
     dpkg-dev file clang-format clang-tidy
+    libmosquitto-dev mosquitto openssl systemd
 )
 PACKAGES+=("$@")
 

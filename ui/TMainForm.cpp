@@ -1,5 +1,6 @@
 #include "ui/TMainForm.h"
 
+#include "app/TDateTimeText.h"
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
@@ -7,22 +8,29 @@
 #include "data/TChartReadings.h"
 #include "data/TDownloadHistory.h"
 #include "data/TLoadedHistory.h"
+#include "data/TMonitorSettings.h"
 #include "data/TOutlookReadings.h"
 #include "data/TOutlookSettings.h"
+#include "data/TReminders.h"
 #include "device/TMonitorState.h"
+#include "device/TMonitorWatch.h"
 #include "ui/TBanner.h"
 #include "ui/TMainActions.h"
+#include "ui/TTrayNotifier.h"
 #include "ui/dialogs/TShowExportWizard.h"
 #include "ui/pages/TBrandPage.h"
 #include "ui/pages/TChartPage.h"
 #include "ui/pages/TDebugPage.h"
+#include "ui/pages/TDownloadLink.h"
 #include "ui/pages/TDownloadPage.h"
 #include "ui/pages/TLoadDataPage.h"
+#include "ui/pages/TMonitorOptions.h"
 #include "ui/pages/TNewsPage.h"
 #include "ui/pages/TNewsView.h"
 #include "ui/pages/TOutlookPanel.h"
 #include "ui/pages/TSettingsPage.h"
 #include "ui/widgets/TImageButton.h"
+#include "ui/widgets/TNoticeBar.h"
 #include "ui/widgets/TWidgetHelpers.h"
 
 #include <QAction>
@@ -36,6 +44,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 TMainForm* GMainForm = nullptr;
@@ -52,7 +61,8 @@ TMainForm* MainForm() {
 
 TMainForm::TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownValues& Shown,
                      TMonitorState& State, std::unique_ptr<TNewsView> NewsView, QWidget* Parent)
-    : QMainWindow(Parent), FHistory(History), FShown(Shown) {
+    : QMainWindow(Parent), FDownload(Download), FState(State), FHistory(History), FShown(Shown),
+      FWasFound(State.Found()) {
     InitImages();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tolvik Zelmo"));
@@ -74,6 +84,9 @@ TMainForm::TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownV
     connect(FBanner, &TBanner::ButtonClicked, this, &TMainForm::BannerClicked);
     connect(FBanner, &TBanner::BrandClicked, FActions->actVisitWebsite, &QAction::trigger);
     Layout->addWidget(FBanner);
+    FNoticeBar = new TNoticeBar(Central);
+    connect(FNoticeBar, &TNoticeBar::DownloadRequested, this, &TMainForm::StartJoinedDownload);
+    Layout->addWidget(FNoticeBar);
     CreatePages(Download, std::move(NewsView));
     Layout->addWidget(PagesMain, 1);
     setCentralWidget(Central);
@@ -87,6 +100,9 @@ TMainForm::TMainForm(TDownloadLink& Download, TDownloadHistory& History, TShownV
         move(Screen->availableGeometry().center() - rect().center());
     // The connection line follows every change of the discovery's outcome.
     connect(&State, &TMonitorState::Changed, this, &TMainForm::UpdateDisplayBasic);
+    connect(&State, &TMonitorState::Changed, this, &TMainForm::MonitorChanged);
+    connect(&Download, &TDownloadLink::Progress, this, [this] { FDownloading = true; });
+    connect(&Download, &TDownloadLink::Ended, this, &TMainForm::DownloadEnded);
     GMainForm = this;
 }
 
@@ -120,6 +136,12 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     connect(FOutlookPanel, &TOutlookPanel::DeliveryDatesChanged, FChartPage, &TChartPage::SetMarkedDays);
     FSettingsPage = new TSettingsPage(*FActions->actFirmware);
     FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
+    FMonitorSettings = new TMonitorSettings;
+    FMonitorSettings->setParent(this);
+    FMonitorSettings->Load(ConfigFile().ReadPath());
+    FAlertSeenAtStart = FMonitorSettings->AlertSeen();
+    connect(FMonitorSettings, &TMonitorSettings::Changed, this, &TMainForm::SaveMonitorSettings);
+    FDownloadPage->AddOptions(new TMonitorOptions(*FMonitorSettings));
     FLoadDataPage = new TLoadDataPage([this] { return FHistory.LoadDataInfo(DataFolders()); });
     connect(FLoadDataPage, &TLoadDataPage::ApplyRequested, this, &TMainForm::btnLoadApplyClick);
     FBrandPage = new TBrandPage([this](const QString& Title) { setWindowTitle(Title); });
@@ -304,6 +326,7 @@ void TMainForm::ShowOutlook() {
         Outdoor = LoadOutdoorSeries(Kept);
     FOutlookPanel->SetHistory(OutlookReadings(FHistory.Days()), FShown.ShownTankVolume, FShown.ShownFuelCost,
                               FShown.ShownCurrencySymbol, std::move(Outdoor));
+    ShowReminders();
 }
 
 // Applies the list as the user sees it: a file added meanwhile joins at the next visit.
@@ -322,4 +345,72 @@ void TMainForm::btnLoadApplyClick() {
 void TMainForm::imgExportClick() {
     const TPickedRange Range = FChartPage->Range();
     ShowExportWizard(this, FHistory.Days(), FShown, Range.Start, Range.End);
+}
+
+void TMainForm::SetNotifier(TNotifier* Notifier) {
+    FNotifier = Notifier;
+}
+
+void TMainForm::MonitorChanged() {
+    const bool Found = FState.Found();
+    const TArrivalAction Action =
+        ArrivalAction(FWasFound, Found, FMonitorSettings->AutoDownload(), FDownloading);
+    FWasFound = Found;
+    switch (Action) {
+    case TArrivalAction::None:
+        break;
+    case TArrivalAction::ShowBar:
+        FNoticeBar->SetConnected(true);
+        break;
+    case TArrivalAction::Download:
+        FNoticeBar->SetConnected(true);
+        StartJoinedDownload();
+        break;
+    case TArrivalAction::HideBar:
+        FNoticeBar->SetConnected(false);
+        break;
+    }
+}
+
+void TMainForm::StartJoinedDownload() {
+    FJoinDownload = true;
+    FDownloading = true;
+    FDownloadPage->btnDownloadAutoClick();
+}
+
+// The file of a download started from the bar or on plug-in joins the history at once;
+// one started on the Download page waits for Apply, as it always has.
+void TMainForm::DownloadEnded(bool Saved) {
+    FDownloading = false;
+    const bool Join = std::exchange(FJoinDownload, false);
+    if (!Saved || !Join)
+        return;
+    LoadDataInfo();
+    btnLoadApplyClick();
+    FNoticeBar->SetDownloaded();
+}
+
+void TMainForm::ShowReminders() {
+    const TOutlook Outlook(OutlookReadings(FHistory.Days()), FShown.ShownTankVolume, FShown.ShownFuelCost,
+                           FOutlookSettings->Choices());
+    const TReminderFacts Facts = ReminderFacts(Outlook);
+    QStringList Lines;
+    for (const TReminder& Reminder :
+         DueReminders(Facts, TClock::Now().date(), FMonitorSettings->Reminders(), FAlertSeenAtStart)) {
+        Lines << Reminder.Text;
+        if (FNotifier && !FNotified.contains(Reminder.Text)) {
+            FNotifier->Notify(Reminder.Text);
+            FNotified << Reminder.Text;
+        }
+        if (Reminder.Kind == TReminderKind::LossAlert)
+            FMonitorSettings->SetAlertSeen(Facts.LatestAlert->Date);
+    }
+    FNoticeBar->SetReminders(Lines);
+}
+
+void TMainForm::SaveMonitorSettings() {
+    QString Problem;
+    if (!FMonitorSettings->Save(ConfigFile(), &Problem))
+        AddStatusLine(QStringLiteral("The reminder settings could not be saved: ") + Problem);
+    ShowReminders();
 }

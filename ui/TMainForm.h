@@ -3,6 +3,7 @@
 #include "app/TCommandLineMode.h"
 #include "ui/pages/TStatusPanels.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -27,7 +28,10 @@ class TDownloadPage;
 class TImageButton;
 class TLoadDataPage;
 class TMainActions;
+class TMonitorSettings;
 class TMonitorState;
+class TNoticeBar;
+class TNotifier;
 class TSettingsPage;
 struct TLoadedHistory;
 struct TShownValues;
@@ -66,6 +70,8 @@ public:
     void SetTroubleshooterOpener(std::function<void()> Opener);
 
     TChartPage* ChartPage() const { return FChartPage; }
+    // Reminders are also told there (the tray); nullptr: in the bar only.
+    void SetNotifier(TNotifier* Notifier);
 
 public slots:
     void actNewsExecute();
@@ -91,7 +97,16 @@ private:
     void ShowDebugPage();
     TLoadedHistory RebuildHistory();
     void ShowOutlook();
+    // The monitor came or went: the bar, and the download when the user wants it at once.
+    void MonitorChanged();
+    // A download whose file joins the history, chart and outlook as soon as it is saved.
+    void StartJoinedDownload();
+    void DownloadEnded(bool Saved);
+    void ShowReminders();
+    void SaveMonitorSettings();
 
+    TDownloadLink& FDownload;
+    TMonitorState& FState;
     TDownloadHistory& FHistory;
     TShownValues& FShown;
     TBanner* FBanner = nullptr;
@@ -106,6 +121,14 @@ private:
     TLoadDataPage* FLoadDataPage = nullptr;
     TBrandPage* FBrandPage = nullptr;
     TDebugPage* FDebugPage = nullptr;
+    TMonitorSettings* FMonitorSettings = nullptr;
+    TNoticeBar* FNoticeBar = nullptr;
+    TNotifier* FNotifier = nullptr;
+    QStringList FNotified;   // the reminders told to the notifier in this run
+    QDate FAlertSeenAtStart; // loss alerts up to this date were reminded of in an earlier run
+    bool FWasFound = false;
+    bool FDownloading = false;
+    bool FJoinDownload = false;
     TMainActions* FActions = nullptr;
     QLabel* FStatusPanels[StatusPanelCount] = {};
     bool FDebugMode = false;

@@ -15,6 +15,9 @@ const TCliCommand Commands[] = {
     {"download", RunDownload, &DownloadSyntax}, {"ports", RunPorts, &PortsSyntax},
     {"export", RunExport, &ExportSyntax},       {"stats", RunStats, &StatsSyntax},
     {"chart", RunChart, &ChartSyntax},          {"forecast", RunForecast, &ForecastSyntax},
+#ifdef TOLVIK_PUBLISH
+    {"publish", RunPublish, &PublishSyntax},
+#endif
 };
 
 QString UsageList() {

@@ -30,6 +30,8 @@ int RunStats(const QStringList& Arguments);
 int RunChart(const QStringList& Arguments);
 // The oil outlook: deliveries, daily use, empty and reorder dates, use by month.
 int RunForecast(const QStringList& Arguments);
+// The tank's state and its discovery configs to an MQTT broker.
+int RunPublish(const QStringList& Arguments);
 
 // Each command's options and operands.
 extern const TCliSyntax DecodeSyntax;
@@ -40,6 +42,7 @@ extern const TCliSyntax ExportSyntax;
 extern const TCliSyntax StatsSyntax;
 extern const TCliSyntax ChartSyntax;
 extern const TCliSyntax ForecastSyntax;
+extern const TCliSyntax PublishSyntax;
 
 // The opening every command shares: its arguments parsed by its syntax ("--help"
 // answered), and --folder taken as the program folder. The command goes on only when

@@ -3,21 +3,35 @@
 #include "device/TMonitorState.h"
 #include "tools/cli/TCliCommands.h"
 #include "tools/cli/TCliOutput.h"
+#include "tools/cli/TCliPublish.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <algorithm>
 
-const TCliSyntax DownloadSyntax{
-    .Options = {{.Name = "port",
-                 .ValueName = "NAME",
-                 .Help = "downloads from port NAME instead of the one discovery finds",
-                 .Missing = "--port needs one port name"},
-                FolderOption,
-                JsonOption},
-    .NoOperands = "download takes no operands: "};
+namespace {
+
+std::vector<TCliOption> DownloadOptions() {
+    std::vector<TCliOption> Options{{.Name = "port",
+                                     .ValueName = "NAME",
+                                     .Help = "downloads from port NAME instead of the one discovery finds",
+                                     .Missing = "--port needs one port name"},
+                                    FolderOption,
+                                    JsonOption};
+#ifdef TOLVIK_PUBLISH
+    Options.push_back(
+        {.Name = "publish", .Help = "then publishes the tank to the MQTT broker, as publish does"});
+    Options = WithPublishOptions(std::move(Options));
+#endif
+    return Options;
+}
+
+} // namespace
+
+const TCliSyntax DownloadSyntax{.Options = DownloadOptions(), .NoOperands = "download takes no operands: "};
 
 int RunDownload(const QStringList& Arguments) {
     const TCliStart Start(QStringLiteral("download"), DownloadSyntax, Arguments);
@@ -27,6 +41,16 @@ int RunDownload(const QStringList& Arguments) {
     if (Ports.size() > 1 || (!Ports.isEmpty() && Ports.first().startsWith(QStringLiteral("--"))))
         return UsageError(QStringLiteral("--port needs one port name"));
     const QString Port = Ports.value(0);
+#ifdef TOLVIK_PUBLISH
+    // Checked first: the settings file may name the folder the download is saved in.
+    std::optional<TPublishRequest> Publish;
+    if (Start.Arguments().Has("publish")) {
+        int Status = 0;
+        Publish = PreparePublish(Start.Arguments(), Status);
+        if (!Publish)
+            return Status;
+    }
+#endif
 
     QElapsedTimer Time;
     Time.start();
@@ -65,5 +89,12 @@ int RunDownload(const QStringList& Arguments) {
     } else {
         PrintOut(StatusMessages().join(u'\n') + u'\n');
     }
-    return Saved.isEmpty() ? 1 : 0;
+    int Status = Saved.isEmpty() ? 1 : 0;
+#ifdef TOLVIK_PUBLISH
+    // The stored history is published also when this download failed: its last
+    // reading's date tells the home-automation system how old it is.
+    if (Publish)
+        Status = std::max(Status, PublishTank(*Publish, !Start.Arguments().Json()));
+#endif
+    return Status;
 }

@@ -100,6 +100,11 @@ void TDownloadPage::SetTroubleshooterOpener(std::function<void()> Opener) {
     btnLaunchTroubleshooter->setEnabled(static_cast<bool>(FTroubleshooterOpener));
 }
 
+void TDownloadPage::AddOptions(QWidget* Options) {
+    Options->setParent(this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, Options);
+}
+
 void TDownloadPage::btnDownloadAutoClick() {
     prgDownload->setValue(0);
     prgDownload->setVisible(true);

@@ -17,6 +17,8 @@ public:
 
     // The Troubleshooting button opens the dialog through this; without one it is disabled.
     void SetTroubleshooterOpener(std::function<void()> Opener);
+    // Options shown between the buttons and the status log; the page takes them.
+    void AddOptions(QWidget* Options);
 
     void btnDownloadAutoClick();
     void btnLaunchTroubleshooterClick();
