@@ -118,6 +118,8 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     FOutlookPanel = new TOutlookPanel(*FOutlookSettings, {ConfigFile(), OutdoorFile()});
     FChartPage->SetSidePanel(FOutlookPanel);
     connect(FOutlookPanel, &TOutlookPanel::DeliveryDatesChanged, FChartPage, &TChartPage::SetMarkedDays);
+    connect(FOutlookPanel, &TOutlookPanel::ForecastChanged, FChartPage, &TChartPage::SetForecast);
+    connect(FOutlookPanel, &TOutlookPanel::AlertDatesChanged, FChartPage, &TChartPage::SetAlertDays);
     FSettingsPage = new TSettingsPage(*FActions->actFirmware);
     FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
     FLoadDataPage = new TLoadDataPage([this] { return FHistory.LoadDataInfo(DataFolders()); });

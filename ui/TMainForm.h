@@ -66,6 +66,7 @@ public:
     void SetTroubleshooterOpener(std::function<void()> Opener);
 
     TChartPage* ChartPage() const { return FChartPage; }
+    TOutlookPanel* OutlookPanel() const { return FOutlookPanel; }
 
 public slots:
     void actNewsExecute();
