@@ -2,6 +2,7 @@
 #include "app/TFilePlaces.h"
 #include "app/TUnhandledError.h"
 #include "data/TDownloadHistory.h"
+#include "data/TLossAlertTable.h"
 #include "data/TSettingsSummary.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
@@ -14,6 +15,7 @@
 #include "ui/TMainForm.h"
 #include "ui/TTolvikApplication.h"
 #include "ui/dialogs/TTroubleshooting.h"
+#include "ui/pages/TOutlookPanel.h"
 #include "ui/webnews/TWebNewsView.h"
 
 int main(int argc, char* argv[]) {
@@ -44,6 +46,8 @@ int main(int argc, char* argv[]) {
     TMainForm Window(Download, History, Shown, MonitorState(), std::make_unique<TWebNewsView>());
     TTroubleshooting Troubleshooting(Module, MonitorState(), &Trace,
                                      [&Window] { Window.UpdateDisplayBasic(); });
+    Troubleshooting.SetLossAlertLines(
+        [&Window] { return LossAlertLines(Window.OutlookPanel()->Outlook().Alerts()); });
     Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
     RunGuarded([&] { Window.FormCreate(Mode); });
     Window.show();
