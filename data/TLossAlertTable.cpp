@@ -27,7 +27,8 @@ TOutlookTable LossAlertsTable(const std::vector<TLossAlert>& Alerts) {
 QStringList LossAlertLines(const std::vector<TLossAlert>& Alerts) {
     QStringList Lines;
     for (const TLossAlert& A : Alerts) {
-        QString Line = QStringLiteral("%1 %2 %3 litres").arg(IsoDate(A.Date), LossKindName(A.Kind), Litres(A.Litres));
+        QString Line =
+            QStringLiteral("%1 %2 %3 litres").arg(IsoDate(A.Date), LossKindName(A.Kind), Litres(A.Litres));
         if (A.Kind == TLossKind::Steady)
             Line += QStringLiteral(" from %1 to %2").arg(IsoDate(A.From), IsoDate(A.To));
         Lines << Line;

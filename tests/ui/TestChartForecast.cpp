@@ -26,8 +26,8 @@ TChartModel WithForecast(bool Shown) {
     M.Forecast.StartLitres = 820;
     for (qint64 D = 1; D <= 20; ++D) {
         const double Litres = std::max(0.0, 820 - 40.0 * double(D));
-        M.Forecast.Days.push_back({First + 9 + D, Litres, std::max(0.0, Litres - 5.0 * double(D)),
-                                   Litres + 5.0 * double(D)});
+        M.Forecast.Days.push_back(
+            {First + 9 + D, Litres, std::max(0.0, Litres - 5.0 * double(D)), Litres + 5.0 * double(D)});
     }
     M.Forecast.ReserveLitres = 300;
     M.Forecast.ReorderDay = First + 22;
@@ -114,8 +114,10 @@ TEST(ChartForecast, FromTheOutlooksForecast) {
     EXPECT_EQ(ForecastDayAt(C, March1), nullptr);
     EXPECT_EQ(ForecastDayAt(C, March1 + 3), nullptr);
     const QLocale English(QLocale::English, QLocale::UnitedKingdom);
-    EXPECT_EQ(ForecastTipText(C.Days[1], English), QStringLiteral("Expected 3 March 2026: 40 litres (30 to 55)"));
-    EXPECT_EQ(ForecastTipText({March1, 12.4, 12, 12.2}, English), QStringLiteral("Expected 1 March 2026: 12 litres"));
+    EXPECT_EQ(ForecastTipText(C.Days[1], English),
+              QStringLiteral("Expected 3 March 2026: 40 litres (30 to 55)"));
+    EXPECT_EQ(ForecastTipText({March1, 12.4, 12, 12.2}, English),
+              QStringLiteral("Expected 1 March 2026: 12 litres"));
 
     const std::vector<TLossAlert> Alerts{{QDate(2026, 1, 5), TLossKind::Sudden, 250, {}, {}},
                                          {QDate(2026, 2, 20), TLossKind::Steady, 90, {}, {}}};
@@ -148,14 +150,16 @@ TEST(ChartForecast, PaintedBeyondTheBarsOnlyWhenTicked) {
         const QImage Image = RenderChart(M, Size);
         // Pictures for a look by eye when TOLVIK_GRAB_DIR names a folder.
         if (const QString Folder = qEnvironmentVariable("TOLVIK_GRAB_DIR"); !Folder.isEmpty())
-            Image.save(Folder + (Monochrome ? QStringLiteral("/forecast-mono.png") : QStringLiteral("/forecast.png")));
+            Image.save(Folder +
+                       (Monochrome ? QStringLiteral("/forecast-mono.png") : QStringLiteral("/forecast.png")));
         const TChartGeometry G = TChartPainter(M).Layout(Image.rect());
         const QRgb Line = (Monochrome ? OilGrey : OilColour).rgb();
         // The dashed line crosses the columns of a few forecast days at their litres.
         int Crossed = 0;
         for (qint64 D = 11; D <= 18; ++D)
-            Crossed += CountColour(Image, Column(G, First + D, 820 - 40.0 * double(D - 9) - 25,
-                                                 820 - 40.0 * double(D - 9) + 25),
+            Crossed += CountColour(Image,
+                                   Column(G, First + D, 820 - 40.0 * double(D - 9) - 25,
+                                          820 - 40.0 * double(D - 9) + 25),
                                    Line) > 0;
         EXPECT_GE(Crossed, 5) << Monochrome;
         // The band is neither the wall's white nor the line: its own ink, or a hatching.
@@ -185,7 +189,8 @@ TEST(ChartForecast, OrderAndEmptyDaysAreMarkedAndLabelled) {
     EXPECT_EQ(Image.pixel(EmptyX, Y), AlertColour.rgb());
     // The reorder day's dotted line: some of its pixels are dark green, not all.
     const int OrderX = int(std::round(G.Days.ToPixel(double(First + 22))));
-    const int Green = CountColour(Image, QRectF(OrderX, G.Front.top() + 60, 1, 80), QColor(23, 119, 68).rgb());
+    const int Green =
+        CountColour(Image, QRectF(OrderX, G.Front.top() + 60, 1, 80), QColor(23, 119, 68).rgb());
     EXPECT_GT(Green, 20);
     EXPECT_LT(Green, 80);
 }
@@ -195,7 +200,9 @@ TEST(ChartForecast, AlertsAreMarkedAtTheirDayWithinTheRange) {
     M.AlertDays = {First + 4, First + 40};
     const QImage Image = RenderChart(M, Size);
     const TChartGeometry G = TChartPainter(M).Layout(Image.rect());
-    EXPECT_EQ(Image.pixel(int(G.Days.ToPixel(double(First + 4))), int(G.Front.top() + 18)), AlertColour.rgb());
+    EXPECT_EQ(Image.pixel(int(G.Days.ToPixel(double(First + 4))), int(G.Front.top() + 18)),
+              AlertColour.rgb());
     EXPECT_EQ(MarkPositions(M.AlertDays, M, G).size(), 1u);
-    EXPECT_NE(Image.pixel(int(G.Days.ToPixel(double(First + 7))), int(G.Front.top() + 18)), AlertColour.rgb());
+    EXPECT_NE(Image.pixel(int(G.Days.ToPixel(double(First + 7))), int(G.Front.top() + 18)),
+              AlertColour.rgb());
 }

@@ -37,8 +37,8 @@ TChartForecast ChartForecastFrom(const TForecast& Forecast, qint64 StartDay, dou
     Chart.StartLitres = StartLitres;
     Chart.Days.reserve(Forecast.Expected.size());
     for (const TForecastDay& Day : Forecast.Expected)
-        Chart.Days.push_back({DayNumber(Day.Date), Day.Litres, std::min(Day.Low, Day.High),
-                              std::max(Day.Low, Day.High)});
+        Chart.Days.push_back(
+            {DayNumber(Day.Date), Day.Litres, std::min(Day.Low, Day.High), std::max(Day.Low, Day.High)});
     if (ReserveLitres > 0)
         Chart.ReserveLitres = ReserveLitres;
     Chart.ReorderDay = DayNumber(Forecast.ReorderDate);
@@ -75,15 +75,14 @@ TDayRange DrawnRange(const TDayRange& Picked, const TChartForecast& Forecast, bo
 }
 
 const TChartForecastDay* ForecastDayAt(const TChartForecast& Forecast, qint64 Day) {
-    const auto Found =
-        std::lower_bound(Forecast.Days.begin(), Forecast.Days.end(), Day,
-                         [](const TChartForecastDay& F, qint64 D) { return F.Day < D; });
+    const auto Found = std::lower_bound(Forecast.Days.begin(), Forecast.Days.end(), Day,
+                                        [](const TChartForecastDay& F, qint64 D) { return F.Day < D; });
     return Found == Forecast.Days.end() || Found->Day != Day ? nullptr : &*Found;
 }
 
 QString ForecastTipText(const TChartForecastDay& Day, const QLocale& Locale) {
-    const QString Date = Locale.toString(DateFromDateTime(static_cast<TDateTime>(Day.Day)),
-                                         QStringLiteral("d MMMM yyyy"));
+    const QString Date =
+        Locale.toString(DateFromDateTime(static_cast<TDateTime>(Day.Day)), QStringLiteral("d MMMM yyyy"));
     QString Text = QStringLiteral("Expected %1: %2 litres").arg(Date).arg(std::lround(Day.Litres));
     if (std::lround(Day.Low) != std::lround(Day.High))
         Text += QStringLiteral(" (%1 to %2)").arg(std::lround(Day.Low)).arg(std::lround(Day.High));
