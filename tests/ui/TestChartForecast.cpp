@@ -195,6 +195,17 @@ TEST(ChartForecast, OrderAndEmptyDaysAreMarkedAndLabelled) {
     EXPECT_LT(Green, 80);
 }
 
+// Over years a day is less than a pixel: the empty day, the last one drawn, is still marked.
+TEST(ChartForecast, TheEmptyDayIsMarkedOverYears) {
+    TChartModel M = WithForecast(true);
+    M.Range.First = First - 800;
+    const QImage Image = RenderChart(M, Size);
+    const TChartGeometry G = TChartPainter(M).Layout(Image.rect());
+    ASSERT_LT(G.Days.PixelsPerUnit(), 1);
+    EXPECT_GT(
+        CountColour(Image, QRectF(G.Front.right() - 2, G.Front.bottom() - 40, 2, 20), AlertColour.rgb()), 0);
+}
+
 TEST(ChartForecast, AlertsAreMarkedAtTheirDayWithinTheRange) {
     TChartModel M = WithForecast(false);
     M.AlertDays = {First + 4, First + 40};

@@ -478,9 +478,12 @@ void TChartPainter::PaintForecast(QPainter& P, const TChartGeometry& G) const {
 // An upright line at a day with its label and date near the top, on the side with room.
 void TChartPainter::PaintForecastDay(QPainter& P, const TChartGeometry& G, qint64 Day, const QString& Label,
                                      Qt::PenStyle Style) const {
-    const double X = std::round(G.Days.ToPixel(static_cast<double>(Day))) + 0.5;
-    if (X < G.Front.left() || X > G.Front.right())
+    const TDayRange Drawn = DrawnRange(FModel);
+    if (Day < Drawn.First || Day > Drawn.Last)
         return;
+    // Over years a day is less than a pixel wide: the last one still stands inside the plot.
+    const double X =
+        std::min(std::round(G.Days.ToPixel(static_cast<double>(Day))), G.Front.right() - 1) + 0.5;
     const bool Reorder = Style == Qt::DotLine;
     P.setPen(QPen(Ink(Reorder ? QColor(23, 119, 68) : AlertColour), 1, Style));
     P.drawLine(QPointF(X, G.Front.top()), QPointF(X, G.Front.bottom()));
