@@ -15,6 +15,7 @@
 #include "ui/TMainForm.h"
 #include "ui/TTolvikApplication.h"
 #include "ui/dialogs/TTroubleshooting.h"
+#include "ui/pages/TDeferredNewsView.h"
 #include "ui/pages/TOutlookPanel.h"
 #include "ui/webnews/TWebNewsView.h"
 
@@ -43,14 +44,18 @@ int main(int argc, char* argv[]) {
     // The merged history and the values of the download shown last, for the whole run.
     TDownloadHistory History;
     TShownValues Shown;
-    TMainForm Window(Download, History, Shown, MonitorState(), std::make_unique<TWebNewsView>());
+    // The web engine starts when the news opens, after the window's first paint.
+    TMainForm Window(Download, History, Shown, MonitorState(),
+                     std::make_unique<TDeferredNewsView>([] { return std::make_unique<TWebNewsView>(); }));
     TTroubleshooting Troubleshooting(Module, MonitorState(), &Trace,
                                      [&Window] { Window.UpdateDisplayBasic(); });
     Troubleshooting.SetLossAlertLines(
         [&Window] { return LossAlertLines(Window.OutlookPanel()->Outlook().Alerts()); });
     Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
-    RunGuarded([&] { Window.FormCreate(Mode); });
+    // The window shows first; the stored downloads load once it has painted.
+    RunGuarded([&] { Window.FormCreateBeforeShow(Mode); });
     Window.show();
+    Window.LoadAfterFirstPaint();
     const int Result = App.exec();
     SetMessageSink(nullptr);
     SetFileDialogSink(nullptr);
