@@ -86,6 +86,10 @@ TEST(ChartForecast, TheDateAxisReachesTheLatestDayOnlyWhileShown) {
     M.View = TChartView::Litres;
     M.ShowOil = false;
     EXPECT_FALSE(ForecastShown(M));
+    // A range ending before the last reading shows none of it, not even the reserve.
+    M.ShowOil = true;
+    M.Range.Last = First + 8;
+    EXPECT_FALSE(ForecastShown(M));
 }
 
 TEST(ChartForecast, FromTheOutlooksForecast) {

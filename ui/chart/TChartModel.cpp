@@ -33,7 +33,7 @@ double SeriesValue(const TChartPoint& Point, TSeries Series) {
 
 bool ForecastShown(const TChartModel& Model) {
     return Model.ShowForecast && Model.View == TChartView::Litres && Model.ShowOil &&
-           !Model.Forecast.IsEmpty();
+           !Model.Forecast.IsEmpty() && Model.Range.Last >= Model.Forecast.StartDay;
 }
 
 TDayRange DrawnRange(const TChartModel& Model) {

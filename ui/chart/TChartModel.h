@@ -60,7 +60,8 @@ inline const QColor AlertColour(179, 38, 30);
 inline const QColor ForecastBandColour(40, 104, 176, 60);
 inline const QColor ReserveColour(120, 120, 120);
 
-// The forecast is drawn: ticked, in the litres view with the oil shown, and there is one.
+// The forecast is drawn: ticked, in the litres view with the oil shown, there is one, and
+// the range reaches the last reading it starts from.
 bool ForecastShown(const TChartModel& Model);
 // The days the date axis spans: the range, carried on over a shown forecast.
 TDayRange DrawnRange(const TChartModel& Model);

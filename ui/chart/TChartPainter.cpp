@@ -464,9 +464,12 @@ void TChartPainter::PaintForecast(QPainter& P, const TChartGeometry& G) const {
         const double Y = std::round(G.Left.ToPixel(*F.ReserveLitres)) + 0.5;
         P.setPen(QPen(Ink(ReserveColour), 1, Qt::DashDotLine));
         P.drawLine(QPointF(G.Front.left(), Y), QPointF(G.Front.right(), Y));
-        P.drawText(QRectF(G.Front.left(), Y - TextMetrics().height() - 1, G.Front.width() - 4,
-                          TextMetrics().height()),
-                   Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Reserve"));
+        const QString Text = QStringLiteral("Reserve");
+        const double Width = TextMetrics().horizontalAdvance(Text) + 6;
+        const QRectF Box(G.Front.right() - Width - 4, Y - TextMetrics().height() - 1, Width,
+                         TextMetrics().height());
+        P.fillRect(Box, Ink(QColor(255, 255, 255, 210)));
+        P.drawText(Box, Qt::AlignCenter, Text);
     }
     if (F.ReorderDay)
         PaintForecastDay(P, G, *F.ReorderDay, QStringLiteral("Order"), Qt::DotLine);
