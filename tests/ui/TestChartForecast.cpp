@@ -111,6 +111,9 @@ TEST(ChartForecast, FromTheOutlooksForecast) {
     EXPECT_EQ(C.ReorderDay, March1 + 1);
     EXPECT_FALSE(C.ReserveLitres.has_value()); // no tank volume, no reserve
     EXPECT_EQ(C.LastDay(), March1 + 3);
+    // The axis reaches the latest empty day however far the series went.
+    F.EmptyLatest = QDate(2026, 3, 9);
+    EXPECT_EQ(ChartForecastFrom(F, March1, 130, 0).LastDay(), March1 + 8);
     EXPECT_TRUE(ChartForecastFrom(TForecast{}, March1, 130, 300).IsEmpty());
 
     ASSERT_NE(ForecastDayAt(C, March1 + 2), nullptr);

@@ -22,7 +22,7 @@ std::optional<qint64> DayNumber(const std::optional<QDate>& Date) {
 
 qint64 TChartForecast::LastDay() const {
     qint64 Last = Days.empty() ? StartDay : Days.back().Day;
-    for (const std::optional<qint64>& Marked : {EmptyDay, ReorderDay})
+    for (const std::optional<qint64>& Marked : {EmptyDay, LatestEmptyDay, ReorderDay})
         if (Marked)
             Last = std::max(Last, *Marked);
     return Last;
@@ -43,6 +43,7 @@ TChartForecast ChartForecastFrom(const TForecast& Forecast, qint64 StartDay, dou
         Chart.ReserveLitres = ReserveLitres;
     Chart.ReorderDay = DayNumber(Forecast.ReorderDate);
     Chart.EmptyDay = DayNumber(Forecast.EmptyDate);
+    Chart.LatestEmptyDay = DayNumber(Forecast.EmptyLatest);
     return Chart;
 }
 

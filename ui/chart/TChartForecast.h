@@ -29,8 +29,9 @@ struct TChartForecast {
     std::optional<double> ReserveLitres;
     std::optional<qint64> ReorderDay;
     std::optional<qint64> EmptyDay;
+    std::optional<qint64> LatestEmptyDay; // the slow side of the empty date's range
     bool IsEmpty() const { return Days.empty(); }
-    // The latest day drawn: the last forecast day, the empty day or the reorder day.
+    // The latest day drawn: the last forecast day, or a later empty or reorder day.
     qint64 LastDay() const;
 };
 
