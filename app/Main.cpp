@@ -2,6 +2,7 @@
 #include "app/TFilePlaces.h"
 #include "app/TUnhandledError.h"
 #include "data/TDownloadHistory.h"
+#include "data/TLossAlertTable.h"
 #include "data/TSettingsSummary.h"
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
@@ -16,6 +17,8 @@
 #include "ui/TTolvikApplication.h"
 #include "ui/TTrayNotifier.h"
 #include "ui/dialogs/TTroubleshooting.h"
+#include "ui/pages/TDeferredNewsView.h"
+#include "ui/pages/TOutlookPanel.h"
 #include "ui/webnews/TWebNewsView.h"
 
 int main(int argc, char* argv[]) {
@@ -43,15 +46,21 @@ int main(int argc, char* argv[]) {
     // The merged history and the values of the download shown last, for the whole run.
     TDownloadHistory History;
     TShownValues Shown;
-    TMainForm Window(Download, History, Shown, MonitorState(), std::make_unique<TWebNewsView>());
+    // The web engine starts when the news opens, after the window's first paint.
+    TMainForm Window(Download, History, Shown, MonitorState(),
+                     std::make_unique<TDeferredNewsView>([] { return std::make_unique<TWebNewsView>(); }));
     TTroubleshooting Troubleshooting(Module, MonitorState(), &Trace,
                                      [&Window] { Window.UpdateDisplayBasic(); });
+    Troubleshooting.SetLossAlertLines(
+        [&Window] { return LossAlertLines(Window.OutlookPanel()->Outlook().Alerts()); });
     Window.SetTroubleshooterOpener([&] { Troubleshooting.Launch(&Window); });
     // Reminders also go to the desktop's notifications, where it has a tray.
     TTrayNotifier Tray(&Window);
     Window.SetNotifier(&Tray);
-    RunGuarded([&] { Window.FormCreate(Mode); });
+    // The window shows first; the stored downloads load once it has painted.
+    RunGuarded([&] { Window.FormCreateBeforeShow(Mode); });
     Window.show();
+    Window.LoadAfterFirstPaint();
     // Plugging the monitor in or out while the window runs re-runs discovery.
     const std::unique_ptr<TSerialCatalog> WatchedCatalog = CreateSystemSerialCatalog();
     TMonitorWatch Watch(Module, *WatchedCatalog);

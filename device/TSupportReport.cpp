@@ -173,6 +173,9 @@ QString SupportReportText(const TSupportReport& R) {
             Text += QStringLiteral("[%1] %2: %3\n").arg(VerdictText(Step.Verdict), Step.Title, Step.Detail);
     }
 
+    Text += Heading(QStringLiteral("Loss alerts"));
+    Text += R.LossAlertLines.isEmpty() ? QStringLiteral("(none)\n") : Lines(R.LossAlertLines);
+
     Text += Heading(QStringLiteral("Status log"));
     Text += Lines(R.StatusLines);
     Text += Heading(QStringLiteral("Debug log"));

@@ -28,6 +28,7 @@ struct TSupportReport {
     QString ConfigFile;    // the file's name, the copy that is read
     QByteArray ConfigText; // empty with ConfigMissing
     bool ConfigMissing = true;
+    QStringList LossAlertLines; // the outlook's loss alerts, one plain line each
     QStringList StatusLines;
     QStringList DebugLines;
     QList<TCheckStep> CheckSteps; // the last connection check, if one was run

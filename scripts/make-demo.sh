@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Lays out a demo program folder: the program with its offline news page, two stored
-# downloads of the simulated monitor's year (eight and four weeks old) and, when a port
+# Lays out a demo program folder: the program with its offline news page, the stored
+# downloads of the simulated household (every six weeks up to four weeks ago) and, when a port
 # is given, a config.ini that forces it: scripts/make-demo.sh BUILD-DIR [PORT]
 set -euo pipefail
 cd "$(dirname "$0")/.."

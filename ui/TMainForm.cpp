@@ -4,6 +4,7 @@
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
+#include "app/TUnhandledError.h"
 #include "data/TBrand.h"
 #include "data/TChartReadings.h"
 #include "data/TDownloadHistory.h"
@@ -134,6 +135,8 @@ void TMainForm::CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> 
     FOutlookPanel = new TOutlookPanel(*FOutlookSettings, {ConfigFile(), OutdoorFile()});
     FChartPage->SetSidePanel(FOutlookPanel);
     connect(FOutlookPanel, &TOutlookPanel::DeliveryDatesChanged, FChartPage, &TChartPage::SetMarkedDays);
+    connect(FOutlookPanel, &TOutlookPanel::ForecastChanged, FChartPage, &TChartPage::SetForecast);
+    connect(FOutlookPanel, &TOutlookPanel::AlertDatesChanged, FChartPage, &TChartPage::SetAlertDays);
     FSettingsPage = new TSettingsPage(*FActions->actFirmware);
     FDownloadPage = new TDownloadPage(Download, FActions->actDownload->toolTip());
     FMonitorSettings = new TMonitorSettings;
@@ -169,6 +172,17 @@ void TMainForm::CreateStatusBar() {
 }
 
 void TMainForm::FormCreate(const TCommandLineMode& Mode) {
+    FormCreateBeforeShow(Mode);
+    FormCreateAfterShow();
+}
+
+void TMainForm::LoadAfterFirstPaint() {
+    FLoadOnPaint = true;
+    update();
+}
+
+void TMainForm::FormCreateBeforeShow(const TCommandLineMode& Mode) {
+    FMode = Mode;
     FBanner->SetCurrentIcon(FBanner->Button(TBanner::News)); // 1
     StatusLog().Clear();                                     // 2
     LogUserDataFolder();
@@ -184,10 +198,14 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     FDebugMode = Mode.Debug;
     PagesMain->setCurrentWidget(FNewsPage); // 7
     UpdateDisplayBasic();                   // 8
-    LoadDataInfo();                         // 9
-    LoadAll();                              // 10
-    FChartPage->InitialDateSetup();         // 11
-    FChartPage->UpdateChart();              // 12
+}
+
+void TMainForm::FormCreateAfterShow() {
+    const TCommandLineMode& Mode = FMode;
+    LoadDataInfo();                 // 9
+    LoadAll();                      // 10
+    FChartPage->InitialDateSetup(); // 11
+    FChartPage->UpdateChart();      // 12
     ShowOutlook();
     FBrandPage->LoadCustomisations(); // 13
     if (Mode.Custom)                  // 14
@@ -196,6 +214,7 @@ void TMainForm::FormCreate(const TCommandLineMode& Mode) {
     AddStatusLine(StatusPanelText(TStatusPanel::Connection)); // 16
     AddStatusLine(QStringLiteral("No data downloaded"));      // 17
     FNewsPage->OpenNews(BrandNews());                         // 18
+    emit StartFinished();
 }
 
 QString TMainForm::StatusPanelText(TStatusPanel Panel) const {
@@ -209,6 +228,11 @@ void TMainForm::SetStatusPanel(TStatusPanel Panel, const QString& Text) {
 bool TMainForm::event(QEvent* Event) {
     if (Event->type() == QEvent::StatusTip)
         return true;
+    if (Event->type() == QEvent::Paint && FLoadOnPaint) {
+        FLoadOnPaint = false;
+        QMetaObject::invokeMethod(
+            this, [this] { RunGuarded([this] { FormCreateAfterShow(); }); }, Qt::QueuedConnection);
+    }
     return QMainWindow::event(Event);
 }
 

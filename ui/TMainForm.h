@@ -52,6 +52,11 @@ public:
     // The start-up steps, in their order. An error leaving a step ends the sequence
     // there and goes on to the caller.
     void FormCreate(const TCommandLineMode& Mode);
+    // The same steps split at the window's showing: the window's own before it shows,
+    // and the stored downloads loaded and shown once it has painted, so that it appears
+    // at once however many downloads there are. StartFinished follows the last step.
+    void FormCreateBeforeShow(const TCommandLineMode& Mode);
+    void LoadAfterFirstPaint();
 
     void UpdateDisplayBasic();
     void UpdateIcons(TImageButton* Image);
@@ -72,6 +77,7 @@ public:
     TChartPage* ChartPage() const { return FChartPage; }
     // Reminders are also told there (the tray); nullptr: in the bar only.
     void SetNotifier(TNotifier* Notifier);
+    TOutlookPanel* OutlookPanel() const { return FOutlookPanel; }
 
 public slots:
     void actNewsExecute();
@@ -86,9 +92,14 @@ public slots:
 
 protected:
     // Status tips would replace the connection line in the status bar: they are dropped.
+    // The first paint starts the loading after the window shows.
     bool event(QEvent* Event) override;
 
+signals:
+    void StartFinished();
+
 private:
+    void FormCreateAfterShow();
     void ConnectActions();
     void CreatePages(TDownloadLink& Download, std::unique_ptr<TNewsView> NewsView);
     void CreateStatusBar();
@@ -132,6 +143,8 @@ private:
     TMainActions* FActions = nullptr;
     QLabel* FStatusPanels[StatusPanelCount] = {};
     bool FDebugMode = false;
+    bool FLoadOnPaint = false;
+    TCommandLineMode FMode;
 };
 
 // The program-wide main window; nullptr before it is created and after it is gone.

@@ -167,6 +167,20 @@ TEST(SupportReport, NamesTheProgramFolderAndTheUsersDataFolder) {
         << Text.toStdString();
 }
 
+// The outlook's loss alerts come as plain lines; without any the section says so.
+TEST(SupportReport, ListsTheLossAlertsItIsHanded) {
+    TSupportReport Report;
+    EXPECT_TRUE(SupportReportText(Report).contains("== Loss alerts ==\n(none)\n"));
+    Report.LossAlertLines = {
+        QStringLiteral("2026-01-05 sudden-loss 250 litres"),
+        QStringLiteral("2026-02-20 steady-loss 90 litres from 2026-02-01 to 2026-02-20")};
+    const QString Text = SupportReportText(Report);
+    EXPECT_TRUE(
+        Text.contains("== Loss alerts ==\n2026-01-05 sudden-loss 250 litres\n2026-02-20 steady-loss 90 "
+                      "litres from 2026-02-01 to 2026-02-20\n\n== Status log"))
+        << Text.toStdString();
+}
+
 // The discovery outcome is announced once per change, complete.
 TEST(MonitorState, OneAnnouncementPerChange) {
     TRecordingMessageSink Messages;

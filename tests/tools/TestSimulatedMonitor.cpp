@@ -1,3 +1,4 @@
+#include "app/TDateTimeText.h"
 #include "data/TTolvikStream.h"
 #include "device/TReplyBlock.h"
 #include "device/TRequestPacket.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 QByteArray Request(int Start, int End) {
@@ -16,9 +18,10 @@ QByteArray Request(int Start, int End) {
 }
 } // namespace
 
-TEST(SimulatedMonitor, DemoYearDecodesToAPlausibleWinter) {
+TEST(SimulatedMonitor, DemoImageDecodesToPlausibleSeasons) {
     TCleanLogs Logs;
-    const QByteArray Image = DemoYearImage();
+    const QDate Today(2026, 4, 30);
+    const QByteArray Image = DemoImage(Today);
     ASSERT_EQ(Image.size(), SimImageSize);
     TTolvikStream Stream;
     Stream.ByteValues = ByteValuesOf(Image, 2047, 5000);
@@ -28,36 +31,45 @@ TEST(SimulatedMonitor, DemoYearDecodesToAPlausibleWinter) {
     EXPECT_EQ(Stream.CurrencySymbol(), QString::fromUtf8("£"));
     EXPECT_EQ(Stream.LiquidTypeText(), "Kero");
     EXPECT_EQ(Stream.FuelCost(0), 58);
-    EXPECT_EQ(Stream.CurrentFuelCost(), 67);
+    EXPECT_EQ(Stream.FuelCost(1), 67);
 
     const TDayRecords& Days = Stream.DayRecords();
     ASSERT_EQ(Days.size(), size_t(SimDemoDays));
     int Refills = 0;
-    double Used = 0;
+    std::map<int, std::pair<double, int>> UseByMonth; // litres and days
     for (size_t I = 0; I < Days.size(); ++I) {
         const TTolvikDayRecord& Day = *Days[I].Record;
         EXPECT_GT(Day.Litres, 15.0);
         EXPECT_LT(Day.Litres, 1200.0);
-        EXPECT_GE(Day.TempF, 62);
-        EXPECT_LE(Day.TempF, 71);
+        // A room kept at 19-20 °C while heating, up to about 25 °C in summer.
+        EXPECT_GE(Day.TempF, 64);
+        EXPECT_LE(Day.TempF, 78);
         if (I + 1 == Days.size())
             break;
         // Days run from the most recent back; the day before is the next entry.
-        const double Change = Day.Litres - Days[I + 1].Record->Litres;
+        const TTolvikDayRecord& Before = *Days[I + 1].Record;
+        const double Change = Day.Litres - Before.Litres;
         if (Change > 500) {
-            ++Refills;
-            EXPECT_EQ(Day.FuelPrice, 67);
-            EXPECT_EQ(Days[I + 1].Record->FuelPrice, 58);
+            ++Refills; // at a new price
+            EXPECT_NE(Day.FuelPrice, Before.FuelPrice);
         } else {
             EXPECT_LT(Change, 0.0) << "day " << Day.DayIndex;
             EXPECT_GT(Change, -14.0) << "day " << Day.DayIndex;
-            Used -= Change;
+            EXPECT_EQ(Day.FuelPrice, Before.FuelPrice);
+            auto& [Litres, Count] = UseByMonth[DateFromDateTime(Day.ReadingDate).month()];
+            Litres -= Change;
+            ++Count;
         }
     }
-    EXPECT_EQ(Refills, 1);
-    EXPECT_GT(Used, 1200.0); // a winter's worth
-    EXPECT_EQ(Days.front().Record->FuelPrice, 67);
-    EXPECT_EQ(Days.back().Record->FuelPrice, 58);
+    // A year of readings holds more than one delivery.
+    EXPECT_GE(Refills, 2);
+    EXPECT_EQ(Days.front().Record->FuelPrice, Stream.CurrentFuelCost());
+    // Hot water only in summer, the most in winter.
+    const auto Daily = [&](int Month) { return UseByMonth[Month].first / UseByMonth[Month].second; };
+    EXPECT_LT(Daily(7), 2.5);
+    EXPECT_GT(Daily(1), 3 * Daily(7));
+    EXPECT_GT(Daily(12), Daily(10));
+    EXPECT_GT(Daily(10), Daily(8));
 }
 
 TEST(SimulatedMonitor, AnswersEachGoodRequestWithItsRange) {
@@ -120,32 +132,47 @@ TEST(SimulatedMonitor, ImageFromAByteFile) {
     EXPECT_FALSE(ImageFromByteFile("/nonexistent/b202601051430.dat").has_value());
 }
 
-TEST(SimulatedMonitor, EarlierDemoDownloadsAgreeWithTheLaterOneOnEveryCommonDay) {
+TEST(SimulatedMonitor, DemoDownloadsCoverTwoWintersAndAgreeOnEveryCommonDay) {
     TCleanLogs Logs;
     TRecordingMessageSink Messages;
     QTemporaryDir Dir;
     const QDateTime Now(QDate(2026, 12, 11), QTime(10, 0));
     const auto Written = WriteDemoDownloads(Dir.filePath(QStringLiteral("data")), Now);
     ASSERT_TRUE(Written.has_value());
-    ASSERT_EQ(Written->size(), 2);
-    EXPECT_TRUE(Written->at(0).endsWith(QStringLiteral("b202610161000.dat")));
+    // Every six weeks over the simulated history, the newest four weeks before now.
+    ASSERT_GE(Written->size(), 17);
+    EXPECT_TRUE(Written->back().endsWith(QStringLiteral("b202611131000.dat")));
+    EXPECT_TRUE(Written->at(Written->size() - 2).endsWith(QStringLiteral("b202610021000.dat")));
 
-    // The monitor as it is today, against the one of four weeks ago.
+    // Every download agrees with the monitor as it is today on the days both hold, and
+    // together they hold the readings of at least two winters.
     TTolvikStream Today;
-    Today.ByteValues = ByteValuesOf(DemoYearImage());
+    Today.ByteValues = ByteValuesOf(DemoImage(Now.date()));
     Today.DownloadTime = DateTimeFromQDateTime(Now);
     ASSERT_TRUE(Today.DecodeBytes());
-    TTolvikStream Earlier;
-    ASSERT_TRUE(Earlier.LoadByteFile(Written->at(1)));
-    ASSERT_EQ(Earlier.DayRecords().size(), size_t(SimDemoDays - 28));
-    EXPECT_EQ(Earlier.CurrentFuelCost(), Earlier.DayRecords().front().Record->FuelPrice);
     std::map<double, const TTolvikDayRecord*> ByDate;
     for (const auto& Entry : Today.DayRecords())
         ByDate[Entry.Record->ReadingDate] = Entry.Record.get();
-    for (const auto& Entry : Earlier.DayRecords()) {
-        const TTolvikDayRecord* Same = ByDate.at(Entry.Record->ReadingDate);
-        EXPECT_EQ(Same->Level, Entry.Record->Level);
-        EXPECT_EQ(Same->TempF, Entry.Record->TempF);
+    std::set<int> Winters; // the years of the Januaries held
+    double Common = 0;
+    for (const QString& Path : *Written) {
+        TTolvikStream Earlier;
+        ASSERT_TRUE(Earlier.LoadByteFile(Path));
+        ASSERT_FALSE(Earlier.DayRecords().empty()) << Path.toStdString();
+        EXPECT_EQ(Earlier.CurrentFuelCost(), Earlier.DayRecords().front().Record->FuelPrice);
+        for (const auto& Entry : Earlier.DayRecords()) {
+            const QDate Date = DateFromDateTime(Entry.Record->ReadingDate);
+            if (Date.month() == 1)
+                Winters.insert(Date.year());
+            const auto Same = ByDate.find(Entry.Record->ReadingDate);
+            if (Same == ByDate.end())
+                continue;
+            ++Common;
+            EXPECT_EQ(Same->second->Level, Entry.Record->Level);
+            EXPECT_EQ(Same->second->TempF, Entry.Record->TempF);
+        }
     }
+    EXPECT_GT(Common, 1000);
+    EXPECT_EQ(Winters, (std::set<int>{2025, 2026}));
     EXPECT_TRUE(Messages.Messages.isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "data/TMapReadings.h"
+#include "data/TOutlook.h"
 #include "support/TTestSupport.h"
 #include "ui/pages/TChartPage.h"
 #include "ui/pages/TChartWidget.h"
@@ -241,6 +242,46 @@ TEST_F(ChartPageTest, HoverTellsAboutTheDay) {
     EXPECT_TRUE(
         ValueTip.contains(QStringLiteral("\nOil: 1,000 litres\nValue: \u00A3450 at \u00A30.45 per litre\n")))
         << ValueTip.toStdString();
+}
+
+// The outlook's forecast drawn beyond the readings while ticked, and told by hovering.
+TEST_F(ChartPageTest, ShowForecastStretchesTheChartAndTellsTheExpectedLitres) {
+    StartUp();
+    std::vector<TOutlookReading> History;
+    for (qint64 D = 0; D < 28; ++D)
+        History.push_back({DateFromDateTime(double(March1 + D)), 1000 - 10.0 * double(D), 15, 45});
+    const TOutlook Outlook(History, 1200, 45);
+    Page.SetForecast(ChartForecastOf(Outlook));
+    Page.SetAlertDays({QDate(2009, 3, 10)});
+    TChartWidget* Chart = Page.CurrentChart();
+    EXPECT_EQ(Chart->Model().AlertDays, std::vector<qint64>{March1 + 9});
+    EXPECT_EQ(Chart->Geometry().Days.ToPixel(double(March1 + 27) + 0.5), Chart->Geometry().Front.right());
+
+    ASSERT_NE(Page.chkShowForecast, nullptr);
+    EXPECT_EQ(Page.chkShowForecast->text(), QStringLiteral("Show forecast"));
+    EXPECT_FALSE(Page.chkShowForecast->isChecked());
+    Page.chkShowForecast->click();
+    ASSERT_TRUE(Chart->Model().ShowForecast);
+    // 730 litres left at 10 a day: empty about 73 days after the last reading.
+    const TChartGeometry G = Chart->Geometry();
+    const qint64 Last = ChartForecastOf(Outlook).LastDay();
+    EXPECT_NEAR(double(Last), double(March1 + 27 + 73), 1);
+    EXPECT_EQ(DrawnRange(Chart->Model()).Last, Last);
+    EXPECT_NEAR(G.Days.ToPixel(double(Last) + 0.5), G.Front.right(), 1e-6);
+    const int Y = int(G.Left.ToPixel(400));
+    EXPECT_TRUE(Chart->TipAt(QPoint(int(G.Days.ToPixel(double(March1 + 27 + 30))), Y))
+                    .startsWith(QStringLiteral("Expected 27 April 2009: 430 litres")));
+    // The readings' own tips stay as they were.
+    EXPECT_TRUE(Chart->TipAt(QPoint(int(G.Days.ToPixel(double(March1 + 2))), Y)).contains("980 litres"));
+
+    // In the value view the forecast is not drawn, and the axis ends at the range.
+    Page.rbOilValue->click();
+    EXPECT_EQ(DrawnRange(Chart->Model()).Last, March1 + 27);
+    EXPECT_TRUE(Chart->TipAt(QPoint(int(Chart->Geometry().Front.right() - 2), Y)).contains("28 March 2009"));
+    Page.rbOilLitres->click();
+    Page.chkShowForecast->click();
+    EXPECT_FALSE(Chart->Model().ShowForecast);
+    EXPECT_EQ(DrawnRange(Chart->Model()).Last, March1 + 27);
 }
 
 // A monitor set up afresh: loaded, yet without readings. The range still gets its axis

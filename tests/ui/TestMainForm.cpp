@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -251,6 +252,31 @@ TEST_F(TMainFormTest, ThreeStoredDownloadsGiveThreeSettingsBlocksAndKeepTheLastO
     EXPECT_EQ(W.ChartPage()->CurrentChart()->Model().LeftAxis.Maximum, 2500);
     EXPECT_EQ(Find<QListWidget>("chkLoadList")->count(), 3);
     EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: No data downloaded"));
+}
+
+// As the program starts: the window shows before the downloads load, and they load after
+// its first paint, ending as a whole start-up does.
+TEST_F(TMainFormTest, ShowsFirstAndLoadsTheDownloadsAfterItsFirstPaint) {
+    StoreDownload(QStringLiteral("b201001051430.dat"), TDemoSettings());
+    StoreDownload(QStringLiteral("b201002051430.dat"), TDemoSettings());
+    History = std::make_unique<TDownloadHistory>();
+    Window = std::make_unique<TMainForm>(Download, *History, Shown, MonitorState(),
+                                         std::make_unique<TFakeNewsView>());
+    QSignalSpy Finished(Window.get(), &TMainForm::StartFinished);
+    Window->FormCreateBeforeShow(EvaluateCommandLine({}));
+    EXPECT_EQ(Find<QListWidget>("chkLoadList")->count(), 0);
+    EXPECT_TRUE(Window->ChartPage()->CurrentChart()->Model().Points.empty());
+    Window->show();
+    Window->LoadAfterFirstPaint();
+    ASSERT_TRUE(Finished.wait(5000));
+    EXPECT_EQ(Finished.count(), 1);
+    EXPECT_EQ(Find<QListWidget>("chkLoadList")->count(), 2);
+    EXPECT_FALSE(Window->ChartPage()->CurrentChart()->Model().Points.empty());
+    EXPECT_EQ(StatusLog().LastLine(), QStringLiteral("Monday 9:05: No data downloaded"));
+    // Later paints load nothing again.
+    Window->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(Finished.count(), 1);
 }
 
 TEST_F(TMainFormTest, ADownloadWithFailedVolumeBytesDoesNotStopTheOthers) {

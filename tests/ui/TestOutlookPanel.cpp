@@ -1,4 +1,5 @@
 #include "app/TSafeFile.h"
+#include "data/TMapReadings.h"
 #include "data/TMemIni.h"
 #include "support/TTestSupport.h"
 #include "ui/dialogs/TOutlookTableDialog.h"
@@ -88,6 +89,41 @@ TEST_F(OutlookPanel, ShowsTheOutlookOfItsHistory) {
     EXPECT_EQ(Text("lblOrder"), QStringLiteral("Order now"));
     Panel->resize(Panel->sizeHint());
     GrabIfAsked(*Panel, QStringLiteral("outlook-panel-stale"));
+}
+
+TEST_F(OutlookPanel, StatesTheBasisAndSendsTheForecastToTheChart) {
+    QSignalSpy Forecasts(Panel.get(), &TOutlookPanel::ForecastChanged);
+    QSignalSpy Alerts(Panel.get(), &TOutlookPanel::AlertDatesChanged);
+    Panel->SetHistory(Readings(), 2500, 55, QStringLiteral("\u00A3"));
+    EXPECT_TRUE(Text("lblBasis").startsWith(QStringLiteral("Forecast from ")))
+        << Text("lblBasis").toStdString();
+    // No loss found: no alert line.
+    EXPECT_TRUE(Text("lblLatestAlert").isEmpty());
+    ASSERT_EQ(Forecasts.count(), 1);
+    const auto Forecast = Forecasts[0][0].value<TChartForecast>();
+    ASSERT_FALSE(Forecast.IsEmpty());
+    EXPECT_EQ(Forecast.StartDay, DayOf(2026, 3, 12));
+    EXPECT_NEAR(Forecast.StartLitres, 1132, 1e-9);
+    EXPECT_EQ(Forecast.Days.front().Day, DayOf(2026, 3, 13));
+    EXPECT_NEAR(*Forecast.ReserveLitres, 625, 1e-9); // 25 % of 2500
+    ASSERT_TRUE(Forecast.EmptyDay.has_value());
+    EXPECT_GE(Forecast.LastDay(), *Forecast.EmptyDay);
+    ASSERT_EQ(Alerts.count(), 1);
+    EXPECT_TRUE(Alerts[0][0].value<QList<QDate>>().isEmpty());
+
+    // The list on demand, beside the deliveries': it does not block.
+    auto* Button = Panel->findChild<QPushButton*>(QStringLiteral("btnLossAlerts"));
+    ASSERT_NE(Button, nullptr);
+    EXPECT_EQ(Button->text(), QStringLiteral("Loss alerts..."));
+    TOutlookTableDialog* Dialog = Panel->ShowLossAlerts();
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_TRUE(Dialog->isVisible());
+    EXPECT_EQ(Dialog->windowTitle(), QStringLiteral("Loss alerts"));
+    auto* Grid = Dialog->findChild<QTableWidget*>(QStringLiteral("grdTable"));
+    ASSERT_EQ(Grid->columnCount(), 5);
+    EXPECT_EQ(Grid->horizontalHeaderItem(1)->text(), QStringLiteral("Kind"));
+    EXPECT_EQ(Grid->rowCount(), 0);
+    Dialog->close();
 }
 
 TEST_F(OutlookPanel, ChoicesAreKeptInConfigIni) {

@@ -103,7 +103,8 @@ protected:
                                         return Port;
                                     },
                                     nullptr,
-                                    QStringLiteral("1.0")};
+                                    QStringLiteral("1.0"),
+                                    {}};
     std::unique_ptr<TfrmTroubleshooting> Dialog;
 };
 
@@ -397,12 +398,15 @@ TEST_F(TroubleshootingTest, SaveSupportReportWritesTheChosenFile) {
     TRecordingFileDialogSink Dialogs;
     const QString Target = Folder.filePath("support.txt");
     Dialogs.Answers.push_back({Target, 0});
+    Context.LossAlertLines = [] { return QStringList{QStringLiteral("2026-03-03 sudden-loss 230 litres")}; };
     Open();
     Find<QToolButton>("btnSaveReport")->click();
     QFile File(Target);
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     const QString Report = QString::fromUtf8(File.readAll());
     EXPECT_TRUE(Report.contains("Port=COM4"));
+    EXPECT_TRUE(Report.contains("== Loss alerts ==\n2026-03-03 sudden-loss 230 litres\n"))
+        << Report.toStdString();
     EXPECT_TRUE(Report.contains("a status line"));
     EXPECT_TRUE(Report.contains("COM1"));
     EXPECT_TRUE(Report.contains("No download was made in this session.") ||

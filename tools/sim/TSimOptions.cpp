@@ -12,7 +12,7 @@ struct TSimOption {
 };
 
 const TSimOption Options[] = {
-    {"image", "B-FILE", "answers from the memory held in B-FILE instead of the demo year"},
+    {"image", "B-FILE", "answers from the memory held in B-FILE instead of the demo household's"},
     {"link", "PATH", "makes PATH a link to the pseudo-terminal"},
     {"baud", "N", "paces the replies as a line of N baud; 0 sends without pacing (default 115200)"},
     {"damage", "N[xK]", "changes one data byte of the reply to request N"},
@@ -22,7 +22,8 @@ const TSimOption Options[] = {
     {"silent", "", "answers nothing"},
     {"data-lengths", "", "makes each reply's length field count its data bytes only"},
     {"quiet", "", "tells nothing on standard error"},
-    {"write-demo-downloads", "DATA-FOLDER", "writes the demo year's downloads into DATA-FOLDER and stops"},
+    {"write-demo-downloads", "DATA-FOLDER",
+     "writes the demo household's downloads (every six weeks) into DATA-FOLDER and stops"},
     {"help", "", "shows this text"},
 };
 

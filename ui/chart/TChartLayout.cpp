@@ -113,6 +113,10 @@ TValueSpan SpanOf(const TChartModel& M, TSeries Series) {
         Span.Low = std::min(Span.Low, V);
         Span.High = std::max(Span.High, V);
     }
+    // The forecast's litres never rise above the last reading, but its range may.
+    if (Series == TSeries::Oil && ForecastShown(M))
+        for (const TChartForecastDay& Day : M.Forecast.Days)
+            Span.High = std::max(Span.High, Day.High);
     return Span;
 }
 
@@ -164,7 +168,7 @@ TChartGeometry TChartPainter::Layout(const QRect& Bounds) const {
     PlaceValueAxes(FModel, std::max(2, static_cast<int>(FrontHeight / 36)), G);
     G.Front = FrontOf(FModel, G, Content, FrontHeight);
 
-    const TDayRange R = FModel.HasRange ? FModel.Range : TDayRange{0, 0};
+    const TDayRange R = FModel.HasRange ? DrawnRange(FModel) : TDayRange{0, 0};
     G.Days = TLinearScale(static_cast<double>(R.First) - 0.5, static_cast<double>(R.Last) + 0.5,
                           G.Front.left(), G.Front.right());
     G.Left = TLinearScale(G.LeftAxis.Minimum, G.LeftAxis.Maximum, G.Front.bottom(), G.Front.top());

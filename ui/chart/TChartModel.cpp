@@ -30,3 +30,12 @@ QString SeriesTitle(const TChartModel& Model, TSeries Series) {
 double SeriesValue(const TChartPoint& Point, TSeries Series) {
     return Series == TSeries::Oil ? Point.Value : Point.TempC;
 }
+
+bool ForecastShown(const TChartModel& Model) {
+    return Model.ShowForecast && Model.View == TChartView::Litres && Model.ShowOil &&
+           !Model.Forecast.IsEmpty() && Model.Range.Last >= Model.Forecast.StartDay;
+}
+
+TDayRange DrawnRange(const TChartModel& Model) {
+    return DrawnRange(Model.Range, Model.Forecast, ForecastShown(Model));
+}

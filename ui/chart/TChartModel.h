@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TChartStatistics.h"
+#include "ui/chart/TChartForecast.h"
 
 #include <QColor>
 #include <QString>
@@ -20,6 +21,9 @@ struct TChartModel {
     TDayRange Range;
     std::vector<TChartPoint> Points; // the oil draws Value, the temperature TempC
     std::vector<qint64> MarkedDays;  // deliveries, marked above their day
+    std::vector<qint64> AlertDays;   // loss alerts, marked below the top at their day
+    bool ShowForecast = false;       // drawn in the litres view only
+    TChartForecast Forecast;
     QString OilTitle = QStringLiteral("Heating Oil");
     QString TemperatureTitle = RightAxisTitle;
     TLeftAxisSetup LeftAxis = InitialLeftAxis(TShownValues());
@@ -51,6 +55,16 @@ inline const QColor TemperatureGrey(190, 190, 190);
 inline const QColor GridBandColour(233, 233, 233);
 inline const QColor AxisLineColour(64, 64, 64);
 inline const QColor MarkColour(230, 140, 20);
+inline const QColor AlertColour(179, 38, 30);
+// The forecast: a dashed line in the oil's colour over a light band for its range.
+inline const QColor ForecastBandColour(40, 104, 176, 60);
+inline const QColor ReserveColour(120, 120, 120);
+
+// The forecast is drawn: ticked, in the litres view with the oil shown, there is one, and
+// the range reaches the last reading it starts from.
+bool ForecastShown(const TChartModel& Model);
+// The days the date axis spans: the range, carried on over a shown forecast.
+TDayRange DrawnRange(const TChartModel& Model);
 
 // The 3D depth steps of the two depth buttons.
 int DeeperView(int DepthPercent);    // +2 while at most 90

@@ -37,7 +37,10 @@ TChartGeometry TChartPainter::Paint(QPainter& P, const QRect& Bounds) const {
     PaintWalls(P, G);
     if (FModel.HasRange) {
         PaintSeries(P, G);
+        if (ForecastShown(FModel))
+            PaintForecast(P, G);
         PaintMarks(P, G);
+        PaintAlertMarks(P, G);
     }
     PaintAxes(P, G);
     PaintLegend(P, G);
@@ -281,9 +284,15 @@ void TChartPainter::PaintMarks(QPainter& P, const TChartGeometry& G) const {
 }
 
 std::vector<double> MarkPositions(const TChartModel& Model, const TChartGeometry& G) {
+    return MarkPositions(Model.MarkedDays, Model, G);
+}
+
+std::vector<double> MarkPositions(const std::vector<qint64>& MarkedDays, const TChartModel& Model,
+                                  const TChartGeometry& G) {
+    const TDayRange Drawn = DrawnRange(Model);
     std::vector<qint64> Days;
-    for (const qint64 Day : Model.MarkedDays)
-        if (Day >= Model.Range.First && Day <= Model.Range.Last)
+    for (const qint64 Day : MarkedDays)
+        if (Day >= Drawn.First && Day <= Drawn.Last)
             Days.push_back(Day);
     std::sort(Days.begin(), Days.end());
     std::vector<double> Positions;
@@ -330,7 +339,8 @@ void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
         }
     }
     if (FModel.HasRange) {
-        const bool Years = FModel.Range.Days() > 366;
+        const TDayRange Drawn = DrawnRange(FModel);
+        const bool Years = Drawn.Days() > 366;
         const double Spacing =
             M.horizontalAdvance(DayLabel(40177 + 20, Years)) + 12; // "19 Jan"-wide labels and a gap
         double Widest = Spacing;
@@ -338,8 +348,7 @@ void TChartPainter::PaintAxes(QPainter& P, const TChartGeometry& G) const {
             Widest = std::max(Widest, M.horizontalAdvance(QString::fromLatin1(Sample) +
                                                           (Years ? QStringLiteral(" 2010") : QString())) +
                                           12);
-        for (const qint64 Day :
-             DateTicks(FModel.Range.First, FModel.Range.Last, G.Days.PixelsPerUnit(), Widest)) {
+        for (const qint64 Day : DateTicks(Drawn.First, Drawn.Last, G.Days.PixelsPerUnit(), Widest)) {
             const double X = std::round(G.Days.ToPixel(double(Day)));
             P.drawLine(QPointF(X, F.bottom() + WallThickness), QPointF(X, F.bottom() + WallThickness + 3));
             P.drawText(QRectF(X - 100, F.bottom() + WallThickness + 3, 200, M.height()),
@@ -413,4 +422,97 @@ QImage RenderChart(const TChartModel& Model, const QSize& Size) {
     QPainter P(&Image);
     TChartPainter(Model).Paint(P, Image.rect());
     return Image;
+}
+
+TForecastPolygons ForecastPolygons(const TChartForecast& Forecast, const TChartGeometry& G) {
+    TForecastPolygons Polygons;
+    if (Forecast.IsEmpty())
+        return Polygons;
+    const auto Point = [&](qint64 Day, double Litres) {
+        return QPointF(G.Days.ToPixel(static_cast<double>(Day)), G.Left.ToPixel(Clamp(Litres, G.LeftAxis)));
+    };
+    const QPointF Start = Point(Forecast.StartDay, Forecast.StartLitres);
+    Polygons.Line << Start;
+    Polygons.Band << Start;
+    for (const TChartForecastDay& Day : Forecast.Days) {
+        Polygons.Line << Point(Day.Day, Day.Litres);
+        Polygons.Band << Point(Day.Day, Day.High);
+    }
+    for (auto Day = Forecast.Days.rbegin(); Day != Forecast.Days.rend(); ++Day)
+        Polygons.Band << Point(Day->Day, Day->Low);
+    return Polygons;
+}
+
+// Beyond the last reading: the range as a light band (hatched in black and white), the
+// expected litres as a dashed line, the reserve as a dash-dot line across the plot, and
+// the reorder and empty days as labelled upright lines.
+void TChartPainter::PaintForecast(QPainter& P, const TChartGeometry& G) const {
+    const TChartForecast& F = FModel.Forecast;
+    const TForecastPolygons Polygons = ForecastPolygons(F, G);
+    P.save();
+    P.setClipRect(G.Front.adjusted(0, -1, 0, 1), Qt::IntersectClip);
+    P.setRenderHint(QPainter::Antialiasing, true);
+    P.setPen(Qt::NoPen);
+    P.setBrush(FModel.Monochrome ? QBrush(QColor(110, 110, 110), Qt::BDiagPattern)
+                                 : QBrush(ForecastBandColour));
+    P.drawPolygon(Polygons.Band);
+    P.setBrush(Qt::NoBrush);
+    P.setPen(QPen(SeriesInk(TSeries::Oil), 2, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+    P.drawPolyline(Polygons.Line);
+    P.setFont(TextFont());
+    if (F.ReserveLitres && *F.ReserveLitres <= G.LeftAxis.Maximum) {
+        const double Y = std::round(G.Left.ToPixel(*F.ReserveLitres)) + 0.5;
+        P.setPen(QPen(Ink(ReserveColour), 1, Qt::DashDotLine));
+        P.drawLine(QPointF(G.Front.left(), Y), QPointF(G.Front.right(), Y));
+        const QString Text = QStringLiteral("Reserve");
+        const double Width = TextMetrics().horizontalAdvance(Text) + 6;
+        const QRectF Box(G.Front.right() - Width - 4, Y - TextMetrics().height() - 1, Width,
+                         TextMetrics().height());
+        P.fillRect(Box, Ink(QColor(255, 255, 255, 210)));
+        P.drawText(Box, Qt::AlignCenter, Text);
+    }
+    if (F.ReorderDay)
+        PaintForecastDay(P, G, *F.ReorderDay, QStringLiteral("Order"), Qt::DotLine);
+    if (F.EmptyDay)
+        PaintForecastDay(P, G, *F.EmptyDay, QStringLiteral("Empty"), Qt::SolidLine);
+    P.restore();
+}
+
+// An upright line at a day with its label and date near the top, on the side with room.
+void TChartPainter::PaintForecastDay(QPainter& P, const TChartGeometry& G, qint64 Day, const QString& Label,
+                                     Qt::PenStyle Style) const {
+    const TDayRange Drawn = DrawnRange(FModel);
+    if (Day < Drawn.First || Day > Drawn.Last)
+        return;
+    // Over years a day is less than a pixel wide: the last one still stands inside the plot.
+    const double X =
+        std::min(std::round(G.Days.ToPixel(static_cast<double>(Day))), G.Front.right() - 1) + 0.5;
+    const bool Reorder = Style == Qt::DotLine;
+    P.setPen(QPen(Ink(Reorder ? QColor(23, 119, 68) : AlertColour), 1, Style));
+    P.drawLine(QPointF(X, G.Front.top()), QPointF(X, G.Front.bottom()));
+    const QFontMetricsF M = TextMetrics();
+    const QString Text = Label + u' ' + DayLabel(Day);
+    const double Width = M.horizontalAdvance(Text) + 6;
+    // The order label stands higher, so that the two never cover each other.
+    const double Y = G.Front.top() + (Reorder ? 14 : 16 + M.height());
+    const bool Left = X + Width > G.Front.right();
+    const QRectF Box(Left ? X - Width - 2 : X + 3, Y, Width, M.height());
+    P.fillRect(Box, Ink(QColor(255, 255, 255, 210)));
+    P.drawText(Box, Qt::AlignCenter, Text);
+}
+
+// A small diamond below the delivery pointers at each loss alert's day.
+void TChartPainter::PaintAlertMarks(QPainter& P, const TChartGeometry& G) const {
+    const std::vector<double> Positions = MarkPositions(FModel.AlertDays, FModel, G);
+    if (Positions.empty())
+        return;
+    P.save();
+    P.setRenderHint(QPainter::Antialiasing, true);
+    P.setPen(QPen(Ink(Qt::black), 1));
+    P.setBrush(Ink(AlertColour));
+    const double Middle = G.Front.top() + 18;
+    for (const double X : Positions)
+        P.drawPolygon(QPolygonF({QPointF(X, Middle - MarkHalfWidth), QPointF(X + MarkHalfWidth, Middle),
+                                 QPointF(X, Middle + MarkHalfWidth), QPointF(X - MarkHalfWidth, Middle)}));
+    P.restore();
 }

@@ -4,6 +4,7 @@
 #include "ui/chart/TChartModel.h"
 
 #include <QImage>
+#include <QPolygonF>
 #include <QSize>
 
 class QPainter;
@@ -31,6 +32,10 @@ private:
     void PaintTemperatureLine(QPainter& P, const TChartGeometry& G) const;
     void PaintLegend(QPainter& P, const TChartGeometry& G) const;
     void PaintMarks(QPainter& P, const TChartGeometry& G) const;
+    void PaintAlertMarks(QPainter& P, const TChartGeometry& G) const;
+    void PaintForecast(QPainter& P, const TChartGeometry& G) const;
+    void PaintForecastDay(QPainter& P, const TChartGeometry& G, qint64 Day, const QString& Label,
+                          Qt::PenStyle Style) const;
     void PaintTitleAndFooter(QPainter& P, const TChartGeometry& G) const;
 
     const TChartModel& FModel;
@@ -39,6 +44,17 @@ private:
 // Where the pointers of the marked days stand along the date axis: one for days that
 // would overlap.
 std::vector<double> MarkPositions(const TChartModel& Model, const TChartGeometry& G);
+// The same for other marked days (the loss alerts).
+std::vector<double> MarkPositions(const std::vector<qint64>& MarkedDays, const TChartModel& Model,
+                                  const TChartGeometry& G);
+
+// The forecast's expected litres and its range as points of the plot: the line starts at
+// the last reading; the band runs along the high side and back along the low side.
+struct TForecastPolygons {
+    QPolygonF Line;
+    QPolygonF Band;
+};
+TForecastPolygons ForecastPolygons(const TChartForecast& Forecast, const TChartGeometry& G);
 
 // The chart as a picture of the given size.
 QImage RenderChart(const TChartModel& Model, const QSize& Size);

@@ -43,4 +43,6 @@ struct TTroubleshootingContext {
     // The last download's traffic; none leaves it out of the support report.
     const TTrafficTrace* Trace = nullptr;
     QString ProgramVersion;
+    // The outlook's loss alerts as plain lines, for the support report; none leaves them out.
+    std::function<QStringList()> LossAlertLines;
 };

@@ -23,7 +23,8 @@ TTroubleshooting::TTroubleshooting(TDM1& Module, TMonitorState& State, const TTr
                                                       std::move(UpdateDisplayBasic),
                                                       [] { return std::make_unique<TQtSerialTransport>(); },
                                                       Trace,
-                                                      ProgramVersion()} {}
+                                                      ProgramVersion(),
+                                                      {}} {}
 
 TTroubleshooting::~TTroubleshooting() = default;
 

@@ -21,6 +21,8 @@ public:
     ~TTroubleshooting();
     // The Troubleshooting button: the dialog over Owner, modal, freed when closed.
     void Launch(QWidget* Owner);
+    // Where the support report takes the loss alerts' lines from.
+    void SetLossAlertLines(std::function<QStringList()> Lines) { FContext.LossAlertLines = std::move(Lines); }
 
 private:
     TDM1MonitorLink FLink;

@@ -184,8 +184,10 @@ void TfrmTroubleshooting::SettingsEdited() {
 }
 
 void TfrmTroubleshooting::btnSaveReportClick() {
-    const TSupportReport Report = CollectSupportReport(FContext.ProgramVersion, FContext.Catalog,
-                                                       FContext.State, FContext.Trace, FCheck->Steps());
+    TSupportReport Report = CollectSupportReport(FContext.ProgramVersion, FContext.Catalog, FContext.State,
+                                                 FContext.Trace, FCheck->Steps());
+    if (FContext.LossAlertLines)
+        Report.LossAlertLines = FContext.LossAlertLines();
     SaveSupportReport(SupportReportText(Report));
 }
 

@@ -122,6 +122,11 @@ void TChartPage::CreateCommander() {
         Row->addWidget(Box);
         connect(Box, &QCheckBox::clicked, this, &TChartPage::chkShowHeatingOilClick);
     }
+    chkShowForecast = Named(new QCheckBox(QStringLiteral("Show forecast"), TeeCommander1), "chkShowForecast");
+    chkShowForecast->setToolTip(
+        QStringLiteral("Draw the expected litres until the tank is empty, with the reorder and empty days"));
+    Row->addWidget(chkShowForecast);
+    connect(chkShowForecast, &QCheckBox::clicked, this, &TChartPage::chkShowForecastClick);
     Row->addSpacing(16);
     lblLegendPos = Named(new QLabel(QStringLiteral("Legend:"), TeeCommander1), "lblLegendPos");
     cmbLegend = Named(new QComboBox(TeeCommander1), "cmbLegend");
@@ -187,6 +192,14 @@ void TChartPage::SetMarkedDays(const QList<QDate>& Days) {
     Chart1->EditModel().MarkedDays = std::move(Marked);
 }
 
+void TChartPage::SetForecast(const TChartForecast& Forecast) {
+    Chart1->EditModel().Forecast = Forecast;
+}
+
+void TChartPage::SetAlertDays(const QList<QDate>& Days) {
+    Chart1->EditModel().AlertDays = DayNumbers(Days);
+}
+
 void TChartPage::SetSidePanel(QWidget* Panel) {
     Panel->setParent(this);
     FChartRow->addWidget(Panel);
@@ -212,6 +225,10 @@ void TChartPage::chkShowHeatingOilClick() {
     M.LegendVisible = M.ShowOil && M.ShowTemperature;
     lblLegendPos->setVisible(M.LegendVisible);
     cmbLegend->setVisible(M.LegendVisible);
+}
+
+void TChartPage::chkShowForecastClick() {
+    Chart1->EditModel().ShowForecast = chkShowForecast->isChecked();
 }
 
 void TChartPage::cmbLegendChange() {

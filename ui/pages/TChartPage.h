@@ -17,6 +17,7 @@ class QRadioButton;
 class QToolButton;
 class TChartReadings;
 class TChartWidget;
+struct TChartForecast;
 class TStatusPanels;
 
 // The dates the pickers hold, first and last.
@@ -44,6 +45,10 @@ public:
     void SetLeftAxisFromTankVolume(int TankVolume);
     // Days marked above their bars (the deliveries the outlook found).
     void SetMarkedDays(const QList<QDate>& Days);
+    // The run-out forecast drawn beyond the last reading while "Show forecast" is ticked.
+    void SetForecast(const TChartForecast& Forecast);
+    // Days of loss alerts, marked on the chart.
+    void SetAlertDays(const QList<QDate>& Days);
     // A panel beside the chart, at its right (the outlook).
     void SetSidePanel(QWidget* Panel);
     // The history became empty: no bars, no footer, no span.
@@ -56,6 +61,7 @@ public:
     // Handlers.
     void dtStartDateChange();
     void chkShowHeatingOilClick();
+    void chkShowForecastClick();
     void cmbLegendChange();
     void ColorBtnClick();
     void CopyChartBtnClick();
@@ -81,6 +87,7 @@ public:
     QToolButton* AllDataBtn = nullptr;
     QCheckBox* chkShowHeatingOil = nullptr;
     QCheckBox* chkShowTemperature = nullptr;
+    QCheckBox* chkShowForecast = nullptr;
     QLabel* lblLegendPos = nullptr;
     QComboBox* cmbLegend = nullptr;
     TChartWidget* Chart1 = nullptr;

@@ -42,8 +42,11 @@ QString TChartWidget::TipAt(const QPoint& Position) const {
         return QString();
     const auto Found = std::lower_bound(FModel.Points.begin(), FModel.Points.end(), Day,
                                         [](const TChartPoint& P, qint64 D) { return P.Day < D; });
-    if (Found == FModel.Points.end() || Found->Day != Day)
-        return QString();
+    if (Found == FModel.Points.end() || Found->Day != Day) {
+        const TChartForecastDay* Expected =
+            ForecastShown(FModel) ? ForecastDayAt(FModel.Forecast, Day) : nullptr;
+        return Expected ? ForecastTipText(*Expected) : QString();
+    }
     return PointTipText(*Found, FModel.View, FModel.CurrencySymbol, FModel.ValuePrice);
 }
 

@@ -19,7 +19,8 @@ public:
     QImage Picture() const;
     // Where the parts landed in the last layout.
     TChartGeometry Geometry() const;
-    // The tip for a position, empty when no bar is there.
+    // The tip for a position: the bar's, or the forecast's beyond the last reading;
+    // empty when neither is there.
     QString TipAt(const QPoint& Position) const;
 
 signals:

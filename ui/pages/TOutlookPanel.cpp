@@ -4,6 +4,7 @@
 #include "app/TFileDialog.h"
 #include "app/TFileProblem.h"
 #include "app/TMessageBox.h"
+#include "data/TLossAlertTable.h"
 #include "data/TOutlookTables.h"
 #include "ui/dialogs/TOutlookTableDialog.h"
 #include "ui/widgets/TWidgetHelpers.h"
@@ -58,17 +59,23 @@ TOutlookPanel::TOutlookPanel(TOutlookSettings& Settings, const TOutlookFiles& Fi
     lblOilDate = Line(this, "lblOilDate", QStringLiteral("color: #555;"));
     lblDailyUse = Line(this, "lblDailyUse");
     lblEmpty = Line(this, "lblEmpty", QStringLiteral("font-weight: bold;"));
+    lblBasis = Line(this, "lblBasis", QStringLiteral("color: #555;"));
     lblOrder = Line(this, "lblOrder", QStringLiteral("font-weight: bold;"));
     lblLastDelivery = Line(this, "lblLastDelivery");
     lblDegreeDays = Line(this, "lblDegreeDays", QStringLiteral("color: #555;"));
+    lblLatestAlert =
+        Line(this, "lblLatestAlert",
+             QStringLiteral("background: #FBE3E1; border: 1px solid #B3261E; padding: 3px; color: #6B140F;"));
     lblStale =
         Line(this, "lblStale",
              QStringLiteral("background: #FFF4CE; border: 1px solid #E0C060; padding: 3px; color: #5A4500;"));
     Layout->addWidget(lblOilNow);
     Layout->addWidget(barTank);
-    for (QLabel* Label : {lblOilDate, lblDailyUse, lblEmpty, lblOrder, lblLastDelivery, lblDegreeDays})
+    for (QLabel* Label :
+         {lblOilDate, lblDailyUse, lblEmpty, lblBasis, lblOrder, lblLastDelivery, lblDegreeDays})
         Layout->addWidget(Label);
     Layout->addSpacing(2);
+    Layout->addWidget(lblLatestAlert);
     Layout->addWidget(lblStale);
 
     auto* Choices = new QFormLayout;
@@ -101,6 +108,9 @@ TOutlookPanel::TOutlookPanel(TOutlookSettings& Settings, const TOutlookFiles& Fi
     Buttons->addWidget(btnDeliveries);
     Buttons->addWidget(btnByMonth);
     Layout->addLayout(Buttons);
+    auto* btnLossAlerts =
+        Named(new QPushButton(QStringLiteral("Loss alerts..."), this), QStringLiteral("btnLossAlerts"));
+    Layout->addWidget(btnLossAlerts);
     auto* btnImportOutdoor = Named(new QPushButton(QStringLiteral("Import outdoor temperatures..."), this),
                                    QStringLiteral("btnImportOutdoor"));
     Layout->addWidget(btnImportOutdoor);
@@ -108,6 +118,7 @@ TOutlookPanel::TOutlookPanel(TOutlookSettings& Settings, const TOutlookFiles& Fi
 
     connect(btnDeliveries, &QPushButton::clicked, this, &TOutlookPanel::ShowDeliveries);
     connect(btnByMonth, &QPushButton::clicked, this, &TOutlookPanel::ShowMonths);
+    connect(btnLossAlerts, &QPushButton::clicked, this, &TOutlookPanel::ShowLossAlerts);
     connect(btnImportOutdoor, &QPushButton::clicked, this, &TOutlookPanel::ImportOutdoorTemperatures);
     connect(edReserve, &QSpinBox::valueChanged, &FSettings, &TOutlookSettings::SetReservePercent);
     connect(edWindow, &QSpinBox::valueChanged, &FSettings, &TOutlookSettings::SetWindowDays);
@@ -144,6 +155,8 @@ void TOutlookPanel::Rebuild() {
     ShowLines();
     if (FOutlook->DeliveryDates() != Before)
         emit DeliveryDatesChanged(FOutlook->DeliveryDates());
+    emit ForecastChanged(ChartForecastOf(*FOutlook));
+    emit AlertDatesChanged(AlertDates(FOutlook->Alerts()));
 }
 
 void TOutlookPanel::ShowLines() {
@@ -155,12 +168,14 @@ void TOutlookPanel::ShowLines() {
     barTank->setValue(Percent ? qBound(0, qRound(*Percent), 100) : 0);
     SetLine(lblDailyUse, Lines.DailyUse);
     SetLine(lblEmpty, Lines.Empty);
+    SetLine(lblBasis, Lines.Basis);
     SetLine(lblOrder, Lines.Order);
     lblOrder->setStyleSheet(
         Lines.OrderNow ? QStringLiteral("font-weight: bold; color: white; background: #B3261E; padding: 2px;")
                        : QStringLiteral("font-weight: bold; color: #174;"));
     SetLine(lblLastDelivery, FOutlook->HasReadings() ? Lines.LastDelivery : QString());
     SetLine(lblDegreeDays, Lines.DegreeDays);
+    SetLine(lblLatestAlert, Lines.LatestAlert);
     SetLine(lblStale, Lines.Stale);
 }
 
@@ -182,6 +197,11 @@ TOutlookTableDialog* TOutlookPanel::ShowDeliveries() {
 TOutlookTableDialog* TOutlookPanel::ShowMonths() {
     return ShowTable(QStringLiteral("Net use by month (deliveries and sensor noise excluded)"),
                      MonthsTable(*FOutlook, FCurrencySymbol), QStringLiteral("use-by-month.csv"));
+}
+
+TOutlookTableDialog* TOutlookPanel::ShowLossAlerts() {
+    return ShowTable(QStringLiteral("Loss alerts"), LossAlertsTable(FOutlook->Alerts()),
+                     QStringLiteral("loss-alerts.csv"));
 }
 
 void TOutlookPanel::ImportOutdoorTemperatures() {

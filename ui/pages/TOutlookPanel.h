@@ -3,6 +3,7 @@
 #include "app/TFilePlaces.h"
 #include "data/TOutlook.h"
 #include "data/TOutlookSettings.h"
+#include "ui/chart/TChartForecast.h"
 
 #include <QDate>
 #include <QFrame>
@@ -26,8 +27,9 @@ struct TOutlookFiles {
 };
 
 // The "Outlook" panel beside the chart: the oil now, the daily use, when the tank runs
-// empty and when to order, the last delivery, and the deliveries and use by month on
-// demand. The choices are set here and kept through the settings object.
+// empty (with its range and basis) and when to order, the last delivery, the latest loss
+// alert, and the deliveries, use by month and loss alerts on demand. The choices are set here and kept
+// through the settings object.
 class TOutlookPanel : public QFrame {
     Q_OBJECT
 public:
@@ -45,11 +47,15 @@ public:
     // What the buttons do; the dialogs open without blocking and close themselves.
     TOutlookTableDialog* ShowDeliveries();
     TOutlookTableDialog* ShowMonths();
+    TOutlookTableDialog* ShowLossAlerts();
     void ImportOutdoorTemperatures();
 
 signals:
     // The chart marks these days; sent whenever they change.
     void DeliveryDatesChanged(const QList<QDate>& Dates);
+    // The forecast and the loss alerts' days, sent after every rebuild.
+    void ForecastChanged(const TChartForecast& Forecast);
+    void AlertDatesChanged(const QList<QDate>& Dates);
 
 private:
     void Rebuild();
@@ -71,9 +77,11 @@ private:
     QLabel* lblOilDate = nullptr;
     QLabel* lblDailyUse = nullptr;
     QLabel* lblEmpty = nullptr;
+    QLabel* lblBasis = nullptr;
     QLabel* lblOrder = nullptr;
     QLabel* lblLastDelivery = nullptr;
     QLabel* lblDegreeDays = nullptr;
+    QLabel* lblLatestAlert = nullptr;
     QLabel* lblStale = nullptr;
     QSpinBox* edReserve = nullptr;
     QSpinBox* edWindow = nullptr;
