@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -79,10 +80,11 @@ double Percentile(std::vector<int> Values, double Share) {
 }
 
 void Print(const char* Name, const TFigures& F, bool WithRange) {
-    std::vector<int> Errors, Widths;
+    std::vector<int> Errors, Widths, Signed;
     int Late = 0, ReorderLate = 0, Held = 0;
     for (const TCase& C : F.Cases) {
         Errors.push_back(std::abs(C.Error));
+        Signed.push_back(C.Error);
         Widths.push_back(C.Width);
         Late += C.Error > LateDays;
         ReorderLate += C.Reorder > LateDays;
@@ -91,6 +93,7 @@ void Print(const char* Name, const TFigures& F, bool WithRange) {
     const double N = std::max<size_t>(1, F.Cases.size());
     std::printf("%-28s %6zu %8.0f %8.0f %8.1f %% %8.1f %%", Name, F.Cases.size(), Percentile(Errors, 0.5),
                 Percentile(Errors, 0.9), 100.0 * Late / N, 100.0 * ReorderLate / N);
+    std::printf(" %7.0f", Percentile(Signed, 0.5));
     if (WithRange)
         std::printf(" %8.1f %% %7.0f", 100.0 * Held / N, Percentile(Widths, 0.5));
     std::printf("\n");
@@ -167,6 +170,17 @@ void Losses(const THousehold& H, bool WithTemps, TLosses& L) {
             }
         }
     }
+    if (std::getenv("BENCH_VERBOSE"))
+        for (const TInjectedLoss& Loss : H.Losses)
+            if (Loss.Theft) {
+                std::printf("theft day %d litres %.0f:", Loss.Day, Loss.Litres);
+                for (int D = Loss.Day - 3; D <= Loss.Day + 3; ++D)
+                    std::printf(" %.0f", H.Reading[static_cast<size_t>(D)]);
+                for (const TLossAlert& A : O.Alerts())
+                    if (std::abs(H.Start.addDays(Loss.Day).daysTo(A.Date)) < 5)
+                        std::printf(" [alert %lld %.0f]", H.Start.daysTo(A.Date), A.Litres);
+                std::printf("\n");
+            }
     L.False += static_cast<int>(std::count(Matched.begin(), Matched.end(), false));
     L.Years += H.HistoryDays / 365.0;
 }
@@ -233,10 +247,10 @@ int main(int Argc, char** Argv) {
         Losses(Lossy, true, Temps);
     }
     std::printf("%d households from seed %llu\n\n", Households, static_cast<unsigned long long>(Seed));
-    std::printf("%-28s %6s %8s %8s %10s %10s %10s %7s\n", "empty date", "cases", "median", "p90", "late >7d",
-                "reorder", "range", "width");
-    std::printf("%-28s %6s %8s %8s %10s %10s %10s %7s\n", "", "", "days", "days", "", "late >7d", "holds",
-                "days");
+    std::printf("%-28s %6s %8s %8s %10s %10s %7s %10s %7s\n", "empty date", "cases", "median", "p90", "late >7d",
+                "reorder", "bias", "range", "width");
+    std::printf("%-28s %6s %8s %8s %10s %10s %7s %10s %7s\n", "", "", "days", "days", "", "late >7d", "days",
+                "holds", "days");
     Print("ours, no temperatures", B.Seasonal, true);
     Print("ours, outdoor temperatures", B.DegreeDays, true);
     for (int L = 0; L < 3; ++L)

@@ -1,6 +1,8 @@
 #include "data/TDegreeDayModel.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -8,7 +10,43 @@ constexpr int FitDays = 365;
 constexpr int MinimumFitDays = 120;
 constexpr int NormalDays = 7; // either side
 constexpr int MinimumNormalDays = 5;
-constexpr double BaseMargin = 0.10;
+constexpr double BaseMargin = 0.15;
+constexpr double Lean = 0.03;
+constexpr double MinimumBalance = 12;
+constexpr double MaximumBalance = 19;
+constexpr double BalanceStep = 0.5;
+
+struct TLine {
+    double Base = 0;
+    double PerDegreeDay = 0;
+    double Squares = 0; // the sum of the squared residuals
+};
+
+double DegreesBelow(double Balance, double TempC) {
+    return std::max(0.0, Balance - TempC);
+}
+
+// Least squares of use over the degrees below Balance.
+std::optional<TLine> FitLine(const std::vector<std::pair<double, double>>& Days, double Balance) {
+    double N = 0, Sx = 0, Sy = 0, Sxx = 0, Sxy = 0, Syy = 0;
+    for (const auto& [Temp, Use] : Days) {
+        const double X = DegreesBelow(Balance, Temp);
+        N += 1;
+        Sx += X;
+        Sy += Use;
+        Sxx += X * X;
+        Sxy += X * Use;
+        Syy += Use * Use;
+    }
+    const double Spread = N * Sxx - Sx * Sx;
+    if (Spread <= 0)
+        return std::nullopt;
+    TLine Line;
+    Line.PerDegreeDay = (N * Sxy - Sx * Sy) / Spread;
+    Line.Base = (Sy - Line.PerDegreeDay * Sx) / N;
+    Line.Squares = Syy - Line.Base * Sy - Line.PerDegreeDay * Sxy;
+    return Line;
+}
 
 } // namespace
 
@@ -24,38 +62,35 @@ TDegreeDayModel::TDegreeDayModel(const TDailyUse& Use, const TOutdoorSeries& Out
 }
 
 void TDegreeDayModel::Fit(int From, int To) {
-    // Least squares of use over degree days on the known days with a temperature.
-    double N = 0, Sx = 0, Sy = 0, Sxx = 0, Sxy = 0;
+    std::vector<std::pair<double, double>> Days; // temperature, use
     for (int D = std::max(0, From); D <= To; ++D) {
         if (!FUse.Known(D))
             continue;
         const auto It = FOutdoor.find(FUse.DateOf(D));
-        if (It == FOutdoor.end())
-            continue;
-        const double X = HeatingDegreeDays(It->second);
-        const double Y = FUse.Use(D);
-        N += 1;
-        Sx += X;
-        Sy += Y;
-        Sxx += X * X;
-        Sxy += X * Y;
+        if (It != FOutdoor.end())
+            Days.emplace_back(It->second, FUse.Use(D));
     }
-    const double Spread = N * Sxx - Sx * Sx;
-    if (N < MinimumFitDays || Spread <= 0)
+    if (static_cast<int>(Days.size()) < MinimumFitDays)
         return;
-    FPerDegreeDay = (N * Sxy - Sx * Sy) / Spread;
-    FBase = (Sy - FPerDegreeDay * Sx) / N;
-    if (FPerDegreeDay <= 0)
-        return;
-    FBase = std::max(0.0, FBase);
-    FFitted = true;
+    // Houses stop heating at their own outdoor temperature: the one that fits best.
+    double Best = std::numeric_limits<double>::max();
+    for (double Balance = MinimumBalance; Balance <= MaximumBalance + 1e-9; Balance += BalanceStep) {
+        const std::optional<TLine> Line = FitLine(Days, Balance);
+        if (Line && Line->PerDegreeDay > 0 && Line->Squares < Best) {
+            Best = Line->Squares;
+            FBalance = Balance;
+            FBase = std::max(0.0, Line->Base);
+            FPerDegreeDay = Line->PerDegreeDay;
+            FFitted = true;
+        }
+    }
 }
 
 std::optional<double> TDegreeDayModel::Explained(int Day) const {
     const auto It = FOutdoor.find(FUse.DateOf(Day));
     if (!FFitted || It == FOutdoor.end())
         return std::nullopt;
-    return FBase + FPerDegreeDay * HeatingDegreeDays(It->second);
+    return FBase + FPerDegreeDay * DegreesBelow(FBalance, It->second);
 }
 
 std::optional<double> TDegreeDayModel::NormalBack(const QDate& Date, int Years) const {
@@ -67,7 +102,7 @@ std::optional<double> TDegreeDayModel::NormalBack(const QDate& Date, int Years) 
     int Count = 0;
     for (auto It = FOutdoor.lower_bound(Centre.addDays(-NormalDays));
          It != FOutdoor.end() && It->first <= Centre.addDays(NormalDays); ++It) {
-        Sum += HeatingDegreeDays(It->second);
+        Sum += DegreesBelow(FBalance, It->second);
         ++Count;
     }
     return Count >= MinimumNormalDays ? std::optional(Sum / Count) : std::nullopt;
@@ -78,6 +113,7 @@ std::optional<TExpectedUse> TDegreeDayModel::Expected(int Days) const {
         return std::nullopt;
     TExpectedUse Result;
     Result.Margin = BaseMargin;
+    Result.Lean = Lean;
     Result.Scenarios.assign(static_cast<size_t>(FYears),
                             std::vector<double>(static_cast<size_t>(Days), FBase));
     Result.Daily.assign(static_cast<size_t>(Days), 0.0);

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// Use as a base load plus litres per degree day, fitted over the last year of readings
-// with outdoor temperatures; the coming days take the degree days the imported years had
+// Use as a base load plus litres per degree below the house's own balance temperature,
+// fitted over the last year of readings with outdoor temperatures; the coming days take the degree days the imported years had
 // at the same time of year.
 class TDegreeDayModel {
 public:
@@ -16,6 +16,7 @@ public:
     bool Fitted() const { return FFitted; }
     double Base() const { return FBase; } // litres a day
     double LitresPerDegreeDay() const { return FPerDegreeDay; }
+    double Balance() const { return FBalance; }
     // The expected use of the coming Days days; nothing unless fitted on a year of
     // temperatures.
     std::optional<TExpectedUse> Expected(int Days) const;
@@ -32,6 +33,7 @@ private:
     QDate FLast;
     bool FFitted = false;
     int FYears = 0;
+    double FBalance = DegreeDayBase; // the outdoor temperature the house stops heating at
     double FBase = 0;
     double FPerDegreeDay = 0;
 };

@@ -48,6 +48,7 @@ TForecastRange::TForecastRange(const QDate& Last, double Litres, double Reserve,
     const std::optional<int> Central = DaysUntil(Litres, 1.0);
     const double Apart = Disagreement(Use.Scenarios, Central.value_or(static_cast<int>(Count)) + 1);
     FSpread = std::sqrt(Use.Margin * Use.Margin + Apart * Apart);
+    FLean = 1 + std::min(Use.Lean, FSpread / 2);
 }
 
 std::optional<int> TForecastRange::DaysUntil(double Litres, double Share) const {
@@ -71,7 +72,7 @@ std::optional<QDate> TForecastRange::DateAfter(std::optional<int> Days) const {
 void TForecastRange::Fill(TForecast& Forecast) const {
     const double Fast = 1 + FSpread;
     const double Slow = std::max(0.0, 1 - FSpread);
-    Forecast.EmptyDate = DateAfter(DaysUntil(FLitres, 1.0));
+    Forecast.EmptyDate = DateAfter(DaysUntil(FLitres, FLean));
     Forecast.EmptyEarliest = DateAfter(DaysUntil(FLitres, Fast));
     Forecast.EmptyLatest = Slow > 0 ? DateAfter(DaysUntil(FLitres, Slow)) : std::nullopt;
     if (!Forecast.EmptyLatest)

@@ -12,6 +12,9 @@ struct TExpectedUse {
     std::vector<std::vector<double>> Scenarios;
     // The share the total use is off by at the least, however well the years agree.
     double Margin = 0;
+    // The share the central forecast leans to the fast side: running dry before the
+    // date said costs a household more than oil left after it.
+    double Lean = 0;
 };
 
 // The expected series can stop after three years: no household plans further.
@@ -40,4 +43,5 @@ private:
     std::vector<double> FCumulative; // litres used by the end of each coming day
     double FTail = 0;                // litres a day beyond the series
     double FSpread = 0;
+    double FLean = 1;
 };

@@ -16,6 +16,8 @@ constexpr int LevelGap = 15;            // days either side left out of a day's 
 constexpr int LevelReach = 75;          // days either side the level is taken over
 constexpr double MinimumLeakRate = 3.5; // litres a day
 constexpr double LeakNoiseFactor = 4.5;
+constexpr double MinimumDayBound = 20; // litres
+constexpr double DayBoundFactor = 3;
 constexpr double MadToSigma = 1.4826;
 
 double Median(std::vector<double> Values) {
@@ -54,7 +56,8 @@ bool TLossFinder::GivenBack(size_t I) const {
     double Rise = 0;
     for (size_t J = I + 1; J < Steps.size() && Steps[J].Day <= Steps[I].Day + GlitchDays; ++J)
         Rise -= Steps[J].Fall;
-    return Rise >= GivenBackShare * Steps[I].Fall;
+    // A delivery after a theft rises far more than the theft took.
+    return Rise >= GivenBackShare * Steps[I].Fall && Rise <= (2 - GivenBackShare) * Steps[I].Fall;
 }
 
 std::vector<TLossAlert> TLossFinder::SuddenLosses() const {
@@ -99,6 +102,15 @@ TLossFinder::Excess(const std::function<std::optional<double>(int)>& Explained) 
         if (Around.size() >= LevelReach / 2)
             Result[static_cast<size_t>(D)] = *Residual[static_cast<size_t>(D)] - Median(Around);
     }
+    // One day far off (a glitch, a spill) is no leak: each day counts up to a bound.
+    std::vector<double> Sizes;
+    for (const std::optional<double>& X : Result)
+        if (X)
+            Sizes.push_back(*X);
+    const double Bound = std::max(MinimumDayBound, DayBoundFactor * Sigma(Sizes));
+    for (std::optional<double>& X : Result)
+        if (X)
+            X = std::clamp(*X, -Bound, Bound);
     return Result;
 }
 

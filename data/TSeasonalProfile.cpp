@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr int SmoothingDays = 10; // either side
+constexpr int SmoothingDays = 15; // either side
 constexpr int MinimumSmoothedDays = 7;
-constexpr int RecentDays = 28;
+constexpr int RecentDays = 365;
 // About a year: a few missing weeks at the start still let the profile stand.
 constexpr int MinimumHistoryDays = 330;
 // The scale is drawn towards 1 by this share of the year's mean use, so a few litres of
@@ -14,7 +14,8 @@ constexpr int MinimumHistoryDays = 330;
 constexpr double ScaleShrink = 0.35;
 constexpr double MinimumScale = 0.6;
 constexpr double MaximumScale = 1.6;
-constexpr double BaseMargin = 0.10;
+constexpr double BaseMargin = 0.15;
+constexpr double Lean = 0.03;
 
 } // namespace
 
@@ -25,13 +26,15 @@ TSeasonalProfile::TSeasonalProfile(const TDailyUse& Use) : FUse(Use) {
     const int LastDay = Use.Count() - 1;
     while (Use.DayOf(FLast.addYears(-(FYears + 1)).addDays(SmoothingDays)) >= 0 || FYears == 0)
         ++FYears;
-    const std::optional<double> Recent = Use.Mean(LastDay - RecentDays + 1, LastDay, RecentDays / 2);
+    // A stretch only partly read would compare one season with another.
+    constexpr int Enough = RecentDays * 9 / 10;
+    const std::optional<double> Recent = Use.Mean(LastDay - RecentDays + 1, LastDay, Enough);
     const std::optional<double> Year = Use.Mean(LastDay - 364, LastDay, 180);
     double Before = 0;
     int Counted = 0;
     for (int Y = 1; Y <= FYears; ++Y) {
         const int End = Use.DayOf(FLast.addYears(-Y));
-        if (const std::optional<double> Same = Use.Mean(End - RecentDays + 1, End, RecentDays / 2)) {
+        if (const std::optional<double> Same = Use.Mean(End - RecentDays + 1, End, Enough)) {
             Before += *Same;
             ++Counted;
         }
@@ -65,6 +68,7 @@ std::optional<TExpectedUse> TSeasonalProfile::Expected(int Days) const {
         return std::nullopt;
     TExpectedUse Result;
     Result.Margin = BaseMargin;
+    Result.Lean = Lean;
     Result.Scenarios.assign(static_cast<size_t>(FYears), std::vector<double>(static_cast<size_t>(Days), 0.0));
     Result.Daily.assign(static_cast<size_t>(Days), 0.0);
     std::vector<double> Carry(static_cast<size_t>(FYears), FYearMean * FScale);

@@ -6,15 +6,16 @@
 #include <optional>
 
 // The coming days' use as the household's own earlier years had it at the same time of
-// year (smoothed over three weeks), scaled by how its last four weeks compare with the
-// same weeks of those years. Needs about a year of readings.
+// year (smoothed over a month), scaled by how its last year compares with the year
+// before each of them: a shorter recent stretch measures its weather more than the
+// house. Needs about a year of readings.
 class TSeasonalProfile {
 public:
     explicit TSeasonalProfile(const TDailyUse& Use);
 
     // The earlier years the profile stands on; 0 when the history is too short.
     int Years() const { return FYears; }
-    // How the last weeks compare with the same weeks of the earlier years.
+    // How the last year compares with the years before.
     double Scale() const { return FScale; }
     // The expected use of the coming Days days; nothing without Years.
     std::optional<TExpectedUse> Expected(int Days) const;
