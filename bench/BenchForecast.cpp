@@ -247,8 +247,8 @@ int main(int Argc, char** Argv) {
         Losses(Lossy, true, Temps);
     }
     std::printf("%d households from seed %llu\n\n", Households, static_cast<unsigned long long>(Seed));
-    std::printf("%-28s %6s %8s %8s %10s %10s %7s %10s %7s\n", "empty date", "cases", "median", "p90", "late >7d",
-                "reorder", "bias", "range", "width");
+    std::printf("%-28s %6s %8s %8s %10s %10s %7s %10s %7s\n", "empty date", "cases", "median", "p90",
+                "late >7d", "reorder", "bias", "range", "width");
     std::printf("%-28s %6s %8s %8s %10s %10s %7s %10s %7s\n", "", "", "days", "days", "", "late >7d", "days",
                 "holds", "days");
     Print("ours, no temperatures", B.Seasonal, true);

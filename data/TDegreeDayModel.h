@@ -7,8 +7,8 @@
 #include <optional>
 
 // Use as a base load plus litres per degree below the house's own balance temperature,
-// fitted over the last year of readings with outdoor temperatures; the coming days take the degree days the imported years had
-// at the same time of year.
+// fitted over the last year of readings with outdoor temperatures; the coming days take the degree days the
+// imported years had at the same time of year.
 class TDegreeDayModel {
 public:
     TDegreeDayModel(const TDailyUse& Use, const TOutdoorSeries& Outdoor);
