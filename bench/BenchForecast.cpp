@@ -76,7 +76,8 @@ double Percentile(std::vector<int> Values, double Share) {
     if (Values.empty())
         return 0;
     std::sort(Values.begin(), Values.end());
-    return Values[static_cast<size_t>(std::min<double>(Values.size() - 1, Share * Values.size()))];
+    const auto Count = static_cast<double>(Values.size());
+    return Values[static_cast<size_t>(std::min(Count - 1, Share * Count))];
 }
 
 void Print(const char* Name, const TFigures& F, bool WithRange) {
@@ -90,7 +91,7 @@ void Print(const char* Name, const TFigures& F, bool WithRange) {
         ReorderLate += C.Reorder > LateDays;
         Held += C.Held;
     }
-    const double N = std::max<size_t>(1, F.Cases.size());
+    const double N = std::max(1.0, static_cast<double>(F.Cases.size()));
     std::printf("%-28s %6zu %8.0f %8.0f %8.1f %% %8.1f %%", Name, F.Cases.size(), Percentile(Errors, 0.5),
                 Percentile(Errors, 0.9), 100.0 * Late / N, 100.0 * ReorderLate / N);
     std::printf(" %7.0f", Percentile(Signed, 0.5));
@@ -150,12 +151,18 @@ void Losses(const THousehold& H, bool WithTemps, TLosses& L) {
     const TOutdoorSeries Temps = Outdoor(H, H.HistoryDays);
     const TOutlook O(R, H.TankVolume, 60, {}, WithTemps ? &Temps : nullptr);
     std::vector<bool> Matched(O.Alerts().size(), false);
-    for (const TInjectedLoss& Loss : H.Losses) {
+    // In date order, as the alerts are: two thefts on successive days each find their own.
+    std::vector<TInjectedLoss> Injected = H.Losses;
+    std::sort(Injected.begin(), Injected.end(),
+              [](const TInjectedLoss& A, const TInjectedLoss& B) { return A.Day < B.Day; });
+    for (const TInjectedLoss& Loss : Injected) {
         (Loss.Theft ? L.Thefts : L.Leaks)++;
         const QDate From = H.Start.addDays(Loss.Day);
         const QDate To = From.addDays(Loss.Days - 1);
         for (size_t I = 0; I < O.Alerts().size(); ++I) {
             const TLossAlert& A = O.Alerts()[I];
+            if (Matched[I])
+                continue;
             const bool Sudden = A.Kind == TLossKind::Sudden;
             if (Loss.Theft && Sudden && std::abs(From.daysTo(A.Date)) <= 1) {
                 Matched[I] = true;

@@ -76,14 +76,16 @@ void TForecastRange::Fill(TForecast& Forecast) const {
     Forecast.EmptyEarliest = DateAfter(DaysUntil(FLitres, Fast));
     Forecast.EmptyLatest = Slow > 0 ? DateAfter(DaysUntil(FLitres, Slow)) : std::nullopt;
     if (!Forecast.EmptyLatest)
-        Forecast.EmptyLatest =
-            Forecast.EmptyDate ? std::optional(FLast.addDays(MaximumDaysAhead)) : std::nullopt;
+        Forecast.EmptyLatest = Forecast.EmptyDate
+                                   ? std::optional(FLast.addDays(static_cast<qint64>(MaximumDaysAhead)))
+                                   : std::nullopt;
     Forecast.ReorderDate.reset();
     Forecast.Expected.clear();
     if (!Forecast.EmptyDate)
         return;
     Forecast.ReorderDate = FLitres <= FReserve ? FLast : DateAfter(DaysUntil(FLitres - FReserve, Fast));
-    const qint64 Until = std::min<qint64>(FLast.daysTo(*Forecast.EmptyLatest), FCumulative.size());
+    const qint64 Until =
+        std::min(FLast.daysTo(*Forecast.EmptyLatest), static_cast<qint64>(FCumulative.size()));
     for (qint64 I = 0; I < Until; ++I) {
         const double Used = FCumulative[static_cast<size_t>(I)];
         const double High = std::max(0.0, FLitres - Used * Slow);
