@@ -3,7 +3,7 @@
 // further delivery under the weather that really followed, beside the 7-, 14- and
 // 30-day straight lines; thefts and leaks injected for the loss alerts; and the time
 // the outlook takes over ten years of daily readings.
-// Run by hand: bench_forecast [--households N] [--seed S] [--held-out]
+// Run by hand: bench_forecast [--households N] [--seed S] [--held-out] [--harsh]
 #include "TForecastHouseholds.h"
 #include "data/TOutlook.h"
 
@@ -224,15 +224,19 @@ double OutlookMs(bool WithTemps) {
 int main(int Argc, char** Argv) {
     int Households = 30;
     std::uint64_t Seed = 1;
+    bool Harsh = false;
     for (int I = 1; I < Argc; ++I) {
         if (!std::strcmp(Argv[I], "--households") && I + 1 < Argc)
             Households = std::max(1, std::atoi(Argv[++I]));
         else if (!std::strcmp(Argv[I], "--seed") && I + 1 < Argc)
             Seed = std::strtoull(Argv[++I], nullptr, 10);
+        else if (!std::strcmp(Argv[I], "--harsh"))
+            Harsh = true;
         else if (!std::strcmp(Argv[I], "--held-out"))
             Seed = 100001; // households never looked at while tuning
         else {
-            std::fprintf(stderr, "usage: bench_forecast [--households N] [--seed S] [--held-out]\n");
+            std::fprintf(stderr,
+                         "usage: bench_forecast [--households N] [--seed S] [--held-out] [--harsh]\n");
             return 2;
         }
     }
@@ -243,6 +247,7 @@ int main(int Argc, char** Argv) {
     for (int N = 0; N < Households; ++N) {
         THouseholdOptions Options;
         Options.Seed = Seed + static_cast<std::uint64_t>(N);
+        Options.Harsh = Harsh;
         const THousehold Clean = MakeHousehold(Options);
         Forecast(Clean, B);
         Losses(Clean, false, Plain);
@@ -253,7 +258,8 @@ int main(int Argc, char** Argv) {
         Losses(Lossy, false, Plain);
         Losses(Lossy, true, Temps);
     }
-    std::printf("%d households from seed %llu\n\n", Households, static_cast<unsigned long long>(Seed));
+    std::printf("%d households from seed %llu%s\n\n", Households, static_cast<unsigned long long>(Seed),
+                Harsh ? ", harsh weather" : "");
     std::printf("%-28s %6s %8s %8s %10s %10s %7s %10s %7s\n", "empty date", "cases", "median", "p90",
                 "late >7d", "reorder", "bias", "range", "width");
     std::printf("%-28s %6s %8s %8s %10s %10s %7s %10s %7s\n", "", "", "days", "days", "", "late >7d", "days",

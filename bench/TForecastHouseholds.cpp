@@ -20,12 +20,14 @@ int Between(TRandom& R, int Low, int High) {
     return std::uniform_int_distribution<int>(Low, High)(R);
 }
 
-std::vector<double> Weather(TRandom& R, const QDate& Start, int Days) {
+std::vector<double> Weather(TRandom& R, const QDate& Start, int Days, bool Harsh) {
     const double Mean = Uniform(R, 6, 11);
     const double Swing = Uniform(R, 5, 9);
     const double ColdestDay = Uniform(R, 10, 35); // day of the year
-    const double Linger = Uniform(R, 0.7, 0.88);
-    const double Sigma = Uniform(R, 2.0, 3.5);
+    const double Linger = Harsh ? Uniform(R, 0.85, 0.93) : Uniform(R, 0.7, 0.88);
+    const double Sigma = Harsh ? Uniform(R, 3.0, 4.5) : Uniform(R, 2.0, 3.5);
+    const double WinterSigma = Harsh ? 2.2 : 1.3;
+    const double SnapsAWinter = Harsh ? 3.5 : 2;
     std::vector<double> Temp(static_cast<size_t>(Days));
     double Anomaly = 0;
     double Winter = 0; // the season's own offset, drawn each summer
@@ -33,10 +35,10 @@ std::vector<double> Weather(TRandom& R, const QDate& Start, int Days) {
     for (int D = 0; D < Days; ++D) {
         const QDate Date = Start.addDays(D);
         if (Date.month() == 7 && Date.day() == 1)
-            Winter = Normal(R, 1.3);
+            Winter = Normal(R, WinterSigma);
         const bool Cold = Date.month() >= 11 || Date.month() <= 3;
-        // About two snaps a winter: 4 to 12 days of 4 to 9 degrees colder.
-        if (Cold && Uniform(R, 0, 1) < 2.0 / 150) {
+        // A few snaps a winter: 4 to 12 days of 4 to 9 degrees colder.
+        if (Cold && Uniform(R, 0, 1) < SnapsAWinter / 150) {
             const int Length = Between(R, 4, 12);
             const double Depth = Uniform(R, 4, 9);
             for (int E = 0; E < Length && D + E < Days; ++E)
@@ -100,7 +102,7 @@ THousehold MakeHousehold(const THouseholdOptions& Options) {
     H.Start = QDate(2015, 1, 1).addDays(Between(R, 0, 364));
     H.HistoryDays = Options.Years * 365 + Between(R, 0, 180);
     const int Days = H.HistoryDays + Options.FutureDays;
-    H.TempC = Weather(R, H.Start, Days);
+    H.TempC = Weather(R, H.Start, Days, Options.Harsh);
     H.Use = Use(R, H.TempC, H.HistoryDays);
     Inject(R, H, Options);
     H.TankVolume = std::round(Uniform(R, 1000, 2500) / 50) * 50;

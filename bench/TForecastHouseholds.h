@@ -15,6 +15,8 @@ struct THouseholdOptions {
     int FutureDays = 3 * 366; // of weather and use after the last reading, for the truth
     double TheftsPerYear = 0; // 150 to 400 litres overnight
     double LeaksPerYear = 0;  // 5 to 10 litres a day for 2 to 4 weeks
+    // Wilder weather: winters further apart, larger and longer-lasting swings, more snaps.
+    bool Harsh = false;
 };
 
 struct TInjectedLoss {

@@ -14,8 +14,8 @@ constexpr int MinimumHistoryDays = 330;
 constexpr double ScaleShrink = 0.35;
 constexpr double MinimumScale = 0.6;
 constexpr double MaximumScale = 1.6;
-constexpr double BaseMargin = 0.15;
-constexpr double Lean = 0.03;
+constexpr double BaseMargin = 0.2;
+constexpr double Lean = 0.06;
 
 } // namespace
 
