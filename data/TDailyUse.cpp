@@ -2,14 +2,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// Twenty years: enough for any season, and a bound whatever dates a file holds.
+constexpr qint64 MaximumDays = 7305;
+
+} // namespace
+
 TDailyUse::TDailyUse(const std::vector<TOutlookReading>& Readings, double DeliveryThreshold) {
     if (Readings.empty())
         return;
-    FFirst = Readings.front().Date;
+    const QDate Earliest = Readings.back().Date.addDays(-MaximumDays);
+    size_t From = 0;
+    while (Readings[From].Date < Earliest)
+        ++From;
+    FFirst = Readings[From].Date;
     const int Days = static_cast<int>(FFirst.daysTo(Readings.back().Date)) + 1;
     FUse.assign(static_cast<size_t>(Days), 0.0);
     FKnown.assign(static_cast<size_t>(Days), false);
-    for (size_t I = 1; I < Readings.size(); ++I) {
+    for (size_t I = From + 1; I < Readings.size(); ++I) {
         const double Fall = Readings[I - 1].Litres - Readings[I].Litres;
         const int Day = DayOf(Readings[I].Date);
         // Two readings of one day: the later one's fall belongs to that day.

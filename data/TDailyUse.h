@@ -14,10 +14,9 @@ struct TUseStep {
     bool Delivery = false;
 };
 
-// Net litres used on each day from the first reading to the last: a fall spread evenly
-// over the days between two readings, small rises counted as negative use so that
-// sensor noise cancels out. A delivery's days, and days taken out as losses, are
-// unknown: they count towards no mean.
+// Net litres used on each day from the first reading (of the last twenty years) to the last: a fall spread
+// evenly over the days between two readings, small rises counted as negative use so that sensor noise cancels
+// out. A delivery's days, and days taken out as losses, are unknown: they count towards no mean.
 class TDailyUse {
 public:
     TDailyUse(const std::vector<TOutlookReading>& Readings, double DeliveryThreshold);

@@ -10,6 +10,7 @@ constexpr int FitDays = 365;
 constexpr int MinimumFitDays = 120;
 constexpr int NormalDays = 7; // either side
 constexpr int MinimumNormalDays = 5;
+constexpr int MaximumYears = 10; // of normals: the climate moves too
 constexpr double BaseMargin = 0.2;
 constexpr double Lean = 0.06;
 constexpr double MinimumBalance = 12;
@@ -57,7 +58,7 @@ TDegreeDayModel::TDegreeDayModel(const TDailyUse& Use, const TOutdoorSeries& Out
     FLast = Use.DateOf(Use.Count() - 1);
     Fit(Use.Count() - FitDays, Use.Count() - 1);
     const QDate Earliest = Outdoor.begin()->first;
-    while (FLast.addYears(-(FYears + 1)).addDays(NormalDays) >= Earliest)
+    while (FYears < MaximumYears && FLast.addYears(-(FYears + 1)).addDays(NormalDays) >= Earliest)
         ++FYears;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class TDailyUse;
+
 // What the forecast is made from.
 struct TForecastInput {
     const std::vector<TOutlookReading>* Readings = nullptr; // in date order, at least one
@@ -29,7 +31,7 @@ public:
     const std::vector<TLossAlert>& Alerts() const { return FAlerts; }
 
 private:
-    void Recent(const TForecastInput& Input, const class TDailyUse& Use);
+    void Recent(const TForecastInput& Input, const TDailyUse& Use);
 
     TForecast FForecast;
     std::vector<TLossAlert> FAlerts;

@@ -9,6 +9,8 @@ constexpr int MinimumSmoothedDays = 7;
 constexpr int RecentDays = 365;
 // About a year: a few missing weeks at the start still let the profile stand.
 constexpr int MinimumHistoryDays = 330;
+// Older years say little about the house as it is now.
+constexpr int MaximumYears = 10;
 // The scale is drawn towards 1 by this share of the year's mean use, so a few litres of
 // summer use against a few litres cannot multiply the winter.
 constexpr double ScaleShrink = 0.35;
@@ -24,7 +26,8 @@ TSeasonalProfile::TSeasonalProfile(const TDailyUse& Use) : FUse(Use) {
         return;
     FLast = Use.DateOf(Use.Count() - 1);
     const int LastDay = Use.Count() - 1;
-    while (Use.DayOf(FLast.addYears(-(FYears + 1)).addDays(SmoothingDays)) >= 0 || FYears == 0)
+    while (FYears < MaximumYears &&
+           (Use.DayOf(FLast.addYears(-(FYears + 1)).addDays(SmoothingDays)) >= 0 || FYears == 0))
         ++FYears;
     // A stretch only partly read would compare one season with another.
     constexpr int Enough = RecentDays * 9 / 10;
@@ -57,7 +60,8 @@ std::optional<double> TSeasonalProfile::Back(const QDate& Date, int Years) const
     int Back = Years;
     while (Date.addYears(-Back) > FLast)
         ++Back;
-    for (; FUse.DayOf(Date.addYears(-Back)) + SmoothingDays >= 0; ++Back)
+    for (const int Oldest = Back + MaximumYears;
+         Back < Oldest && FUse.DayOf(Date.addYears(-Back)) + SmoothingDays >= 0; ++Back)
         if (const std::optional<double> Value = Smoothed(FUse.DayOf(Date.addYears(-Back))))
             return Value;
     return std::nullopt;

@@ -116,6 +116,16 @@ TEST(Forecast, LessThanAYearFallsBackToTheRecentRuleAndSaysSo) {
     EXPECT_EQ(O.DaysUntilEmpty(), static_cast<int>(std::floor(O.LastReading().Litres / *O.DailyUse())));
 }
 
+TEST(Forecast, AReadingDecadesOlderIsLeftOut) {
+    // A stray date in a file must not make the outlook walk or hold a century of days.
+    std::vector<TOutlookReading> R = Daily(QDate(2025, 3, 1), AutumnDay);
+    R.insert(R.begin(), TOutlookReading{QDate(1900, 1, 1), 2500, 18.0, 60});
+    const TOutlook O(R, Tank, 60);
+    EXPECT_EQ(O.Forecast().Method, TForecastMethod::Recent);
+    ASSERT_TRUE(O.EmptyDate().has_value());
+    EXPECT_EQ(O.EmptyDate(), TOutlook(Daily(QDate(2025, 3, 1), AutumnDay), Tank, 60).EmptyDate());
+}
+
 TEST(Forecast, TheRangeWidensWhenEarlierWintersDisagree) {
     const QDate Start(2022, 4, 1);
     const TOutlook Alike(Daily(Start, AutumnDay), Tank, 60);
