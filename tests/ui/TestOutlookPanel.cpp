@@ -155,7 +155,8 @@ TEST_F(OutlookPanel, UsesTheOutdoorSeriesItIsHanded) {
 
     Panel->SetHistory(Readings(), 2500, 55, QStringLiteral("\u00A3"), Series);
     EXPECT_TRUE(Text("lblDegreeDays").contains(QStringLiteral("litres per degree day (300 degree days")));
-    EXPECT_EQ(Panel->ShowMonths()->findChild<QTableWidget*>(QStringLiteral("grdTable"))->columnCount(), 5);
+    EXPECT_EQ(Panel->ShowMonths()->findChild<QTableWidget*>(QStringLiteral("grdTable"))->columnCount(),
+              7); // with degree days and kWh
 }
 
 TEST_F(OutlookPanel, ImportsOutdoorTemperatures) {
@@ -177,7 +178,8 @@ TEST_F(OutlookPanel, ImportsOutdoorTemperatures) {
     EXPECT_TRUE(Text("lblDegreeDays").contains(QStringLiteral("litres per degree day")));
 
     TOutlookTableDialog* Months = Panel->ShowMonths();
-    EXPECT_EQ(Months->findChild<QTableWidget*>(QStringLiteral("grdTable"))->columnCount(), 5);
+    EXPECT_EQ(Months->findChild<QTableWidget*>(QStringLiteral("grdTable"))->columnCount(),
+              7); // with degree days and kWh
 
     // Cancelling the open dialog does nothing.
     Panel->ImportOutdoorTemperatures();
