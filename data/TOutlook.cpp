@@ -1,5 +1,7 @@
 #include "data/TOutlook.h"
 
+#include "data/TForecaster.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,14 +10,6 @@ namespace {
 constexpr double MinimumDeliveryLitres = 50;
 constexpr double DeliveryShareOfTank = 0.05;
 constexpr qint64 MinimumWindowSpan = 7;
-// A use of a thimble a day would put the dates beyond any calendar: stop at 270 years.
-constexpr double MaximumDaysAhead = 100000;
-// The expected series stops after three years: no household plans further.
-constexpr qint64 MaximumSeriesDays = 1096;
-
-qint64 DaysAhead(double Litres, double DailyUse) {
-    return static_cast<qint64>(std::min(MaximumDaysAhead, std::floor(std::max(0.0, Litres) / DailyUse)));
-}
 
 QDate MonthOf(const QDate& Date) {
     return QDate(Date.year(), Date.month(), 1);
@@ -78,29 +72,37 @@ TOutlook::TOutlook(std::vector<TOutlookReading> Readings, double TankVolume, dou
             FMonths.push_back({Month, 0.0, 0.0, std::nullopt});
         FMonths.back().Used += NetUse[I];
         FMonths.back().Spend += NetUse[I] * PriceOf(FReadings[I]) / 100.0;
+        FMonths.back().KWh += NetUse[I] * KWhPerLitre(FChoices.Liquid);
     }
 
     if (Outdoor)
         AddDegreeDays(*Outdoor, Span);
-    MakeForecast();
+    MakeForecast(Outdoor);
 }
 
-void TOutlook::MakeForecast() {
-    FForecast.Method = TForecastMethod::Recent;
-    FForecast.Basis = QStringLiteral("from the last %1 days").arg(FWindowFirst.daysTo(FWindowLast));
-    FForecast.EmptyDate = EmptyDate();
-    FForecast.EmptyEarliest = FForecast.EmptyDate;
-    FForecast.EmptyLatest = FForecast.EmptyDate;
-    FForecast.ReorderDate = ReorderDate();
-    if (!FForecast.EmptyDate)
-        return;
-    const double Daily = *FDailyUse;
-    double Litres = FReadings.back().Litres;
-    const QDate Last = std::min(*FForecast.EmptyDate, FWindowLast.addDays(MaximumSeriesDays));
-    for (QDate Day = FWindowLast.addDays(1); Day <= Last && Litres > 0; Day = Day.addDays(1)) {
-        Litres = std::max(0.0, Litres - Daily);
-        FForecast.Expected.push_back({Day, Litres, Litres, Litres});
+void TOutlook::MakeForecast(const TOutdoorSeries* Outdoor) {
+    const TForecaster Forecaster(
+        {&FReadings, DeliveryThreshold(), ReserveLitres(), FDailyUse, FWindowFirst, Outdoor});
+    FForecast = Forecaster.Forecast();
+    FAlerts = Forecaster.Alerts();
+}
+
+std::optional<double> TMonthUse::CostPerKWh() const {
+    return KWh > 0 ? std::optional(Spend / KWh) : std::nullopt;
+}
+
+std::optional<double> TUseTotal::CostPerKWh() const {
+    return KWh > 0 ? std::optional(Spend / KWh) : std::nullopt;
+}
+
+TUseTotal TOutlook::Total() const {
+    TUseTotal Total;
+    for (const TMonthUse& M : FMonths) {
+        Total.Used += M.Used;
+        Total.Spend += M.Spend;
+        Total.KWh += M.KWh;
     }
+    return Total;
 }
 
 void TOutlook::AddDegreeDays(const TOutdoorSeries& Outdoor, qint64 Span) {
@@ -135,16 +137,13 @@ double TOutlook::DeliveryThreshold() const {
 }
 
 std::optional<int> TOutlook::DaysUntilEmpty() const {
-    if (!FDailyUse || *FDailyUse <= 0)
+    if (!FForecast.EmptyDate)
         return std::nullopt;
-    return static_cast<int>(DaysAhead(FReadings.back().Litres, *FDailyUse));
+    return static_cast<int>(FWindowLast.daysTo(*FForecast.EmptyDate));
 }
 
 std::optional<QDate> TOutlook::EmptyDate() const {
-    const std::optional<int> Days = DaysUntilEmpty();
-    if (!Days)
-        return std::nullopt;
-    return FWindowLast.addDays(*Days);
+    return FForecast.EmptyDate;
 }
 
 double TOutlook::ReserveLitres() const {
@@ -156,11 +155,7 @@ bool TOutlook::ReserveReached() const {
 }
 
 std::optional<QDate> TOutlook::ReorderDate() const {
-    if (!FDailyUse || *FDailyUse <= 0)
-        return std::nullopt;
-    if (ReserveReached())
-        return FWindowLast;
-    return FWindowLast.addDays(DaysAhead(FReadings.back().Litres - ReserveLitres(), *FDailyUse));
+    return FForecast.ReorderDate;
 }
 
 QList<QDate> TOutlook::DeliveryDates() const {

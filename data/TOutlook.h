@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TForecast.h"
+#include "data/TLiquidEnergy.h"
 #include "data/TOutdoorSeries.h"
 #include "data/TOutlookReadings.h"
 
@@ -11,8 +12,9 @@
 
 // The choices the user makes for the outlook.
 struct TOutlookChoices {
-    double ReservePercent = 25; // of the tank volume, kept back when ordering
-    int WindowDays = 30;        // how far back from the last reading the daily use looks
+    double ReservePercent = 25;                 // of the tank volume, kept back when ordering
+    int WindowDays = 30;                        // how far back from the last reading the daily use looks
+    TLiquidType Liquid = TLiquidType::Kerosene; // for the energy figures
 };
 
 // A rise between two successive readings too large to be sensor noise.
@@ -31,6 +33,17 @@ struct TMonthUse {
     double Used = 0;
     double Spend = 0;
     std::optional<double> DegreeDays; // of the days of the month in the outdoor series
+    double KWh = 0;                   // the heat of the net use
+    // Spend over KWh; nothing without use.
+    std::optional<double> CostPerKWh() const;
+};
+
+// Net use, spend and heat over the whole history.
+struct TUseTotal {
+    double Used = 0;
+    double Spend = 0;
+    double KWh = 0;
+    std::optional<double> CostPerKWh() const;
 };
 
 struct TDegreeDaySummary {
@@ -66,7 +79,7 @@ public:
     // than 7 days between its first and last.
     std::optional<double> DailyUse() const { return FDailyUse; }
 
-    // Nothing unless the daily use is positive.
+    // The forecast's: nothing unless some use is expected.
     std::optional<int> DaysUntilEmpty() const;
     std::optional<QDate> EmptyDate() const;
     double ReserveLitres() const;
@@ -77,6 +90,7 @@ public:
     const std::vector<TDelivery>& Deliveries() const { return FDeliveries; }
     QList<QDate> DeliveryDates() const;
     const std::vector<TMonthUse>& Months() const { return FMonths; }
+    TUseTotal Total() const;
     // Only when an outdoor series was given.
     std::optional<TDegreeDaySummary> DegreeDays() const { return FDegreeDays; }
 
@@ -89,7 +103,7 @@ private:
     int PriceOf(const TOutlookReading& Reading) const;
     // The months' degree days and the window's litres per degree day (Span days long).
     void AddDegreeDays(const TOutdoorSeries& Outdoor, qint64 Span);
-    void MakeForecast();
+    void MakeForecast(const TOutdoorSeries* Outdoor);
 
     std::vector<TOutlookReading> FReadings;
     double FTankVolume = 0;

@@ -30,7 +30,35 @@ QString JoinLine(const QStringList& Fields, const QString& Separator, bool Csv) 
     return Out.join(Separator);
 }
 
+// "Empty around 3 February 2027, between 20 January and 14 February"; the years show
+// where the range crosses one.
+QString EmptyLine(const TForecast& F, const QLocale& Locale) {
+    QString Line = QStringLiteral("Empty around ") + LongDate(*F.EmptyDate, Locale);
+    if (!F.EmptyEarliest || !F.EmptyLatest || *F.EmptyEarliest == *F.EmptyLatest)
+        return Line;
+    const bool OneYear =
+        F.EmptyEarliest->year() == F.EmptyDate->year() && F.EmptyLatest->year() == F.EmptyDate->year();
+    const QString Format = OneYear ? QStringLiteral("d MMMM") : QStringLiteral("d MMMM yyyy");
+    return Line +
+           QStringLiteral(", between %1 and %2")
+               .arg(Locale.toString(*F.EmptyEarliest, Format), Locale.toString(*F.EmptyLatest, Format));
+}
+
 } // namespace
+
+QString AlertText(const TLossAlert& Alert, const QLocale& Locale) {
+    const qint64 Litres = std::lround(Alert.Litres);
+    if (Alert.Kind == TLossKind::Sudden)
+        return QStringLiteral("Sudden loss of %1 litres on %2").arg(Litres).arg(LongDate(Alert.Date, Locale));
+    const bool SameMonth = Alert.From.year() == Alert.To.year() && Alert.From.month() == Alert.To.month();
+    const QString From = Locale.toString(Alert.From, SameMonth ? QStringLiteral("d")
+                                                               : (Alert.From.year() == Alert.To.year()
+                                                                      ? QStringLiteral("d MMMM")
+                                                                      : QStringLiteral("d MMMM yyyy")));
+    return QStringLiteral("Steady loss of %1 litres from %2 to %3")
+        .arg(Litres)
+        .arg(From, LongDate(Alert.To, Locale));
+}
 
 TOutlookTable DeliveriesTable(const TOutlook& Outlook, const QString& CurrencySymbol) {
     TOutlookTable Table;
@@ -54,12 +82,15 @@ TOutlookTable MonthsTable(const TOutlook& Outlook, const QString& CurrencySymbol
                     QStringLiteral("Spend (%1)").arg(CurrencySymbol)};
     if (WithDegreeDays)
         Table.Header << QStringLiteral("Degree days") << QStringLiteral("Litres per degree day");
+    Table.Header << QStringLiteral("Energy (kWh)") << QStringLiteral("Cost (%1 per kWh)").arg(CurrencySymbol);
     for (const TMonthUse& M : Outlook.Months()) {
         QStringList Row{M.Month.toString(QStringLiteral("yyyy-MM")), Number(M.Used, 0), Number(M.Spend, 2)};
         if (WithDegreeDays) {
             const double DegreeDays = M.DegreeDays.value_or(0.0);
             Row << Number(DegreeDays, 1) << (DegreeDays > 0 ? Number(M.Used / DegreeDays, 2) : QString());
         }
+        const std::optional<double> PerKWh = M.CostPerKWh();
+        Row << Number(M.KWh, 0) << (PerKWh ? Number(*PerKWh, 3) : QString());
         Table.Rows << Row;
     }
     return Table;
@@ -105,7 +136,7 @@ TOutlookLines OutlookLines(const TOutlook& Outlook, const QDate& Today, const QL
                              .arg(Outlook.Choices().WindowDays);
     }
     if (const std::optional<QDate> Empty = Outlook.EmptyDate()) {
-        Lines.Empty = QStringLiteral("Empty around ") + LongDate(*Empty, Locale);
+        Lines.Empty = EmptyLine(Outlook.Forecast(), Locale);
         Lines.Basis = QStringLiteral("Forecast ") + Outlook.Forecast().Basis;
     }
     const QString Reserve = Locale.toString(Outlook.Choices().ReservePercent, 'g', 4);
@@ -132,6 +163,8 @@ TOutlookLines OutlookLines(const TOutlook& Outlook, const QDate& Today, const QL
         Lines.DegreeDays = QStringLiteral("%1 litres per degree day (%2 degree days, base %3 \u00B0C)")
                                .arg(Locale.toString(*Summary->LitresPerDegreeDay, 'f', 2),
                                     Locale.toString(Summary->Total, 'f', 0), Locale.toString(Summary->Base));
+    if (!Outlook.Alerts().empty())
+        Lines.LatestAlert = AlertText(Outlook.Alerts().back(), Locale);
     if (Last.Date.daysTo(Today) > OutlookStaleDays)
         Lines.Stale =
             QStringLiteral("Based on readings up to %1: download to update").arg(LongDate(Last.Date, Locale));

@@ -17,7 +17,8 @@ struct TOutlookTable {
 
 // Date, before, after, delivered, price, cost: one row per delivery.
 TOutlookTable DeliveriesTable(const TOutlook& Outlook, const QString& CurrencySymbol);
-// Month, net use, spend, and degree days when an outdoor series was given.
+// Month, net use, spend, degree days when an outdoor series was given, the heat in kWh
+// and the cost per kWh.
 TOutlookTable MonthsTable(const TOutlook& Outlook, const QString& CurrencySymbol);
 
 // Comma-delimited lines with CR LF, Windows-1252; fields holding a comma, a quote or a
@@ -44,5 +45,9 @@ struct TOutlookLines {
 
 // Readings older than this many days before today get the warning.
 constexpr int OutlookStaleDays = 14;
+
+// "Sudden loss of 230 litres on 3 March 2026", "Steady loss of 120 litres from 1 to
+// 21 March 2026".
+QString AlertText(const TLossAlert& Alert, const QLocale& Locale = QLocale());
 
 TOutlookLines OutlookLines(const TOutlook& Outlook, const QDate& Today, const QLocale& Locale = QLocale());

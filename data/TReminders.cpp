@@ -1,5 +1,7 @@
 #include "data/TReminders.h"
 
+#include "data/TOutlookTables.h"
+
 #include <cmath>
 
 TReminderFacts ReminderFacts(const TOutlook& Outlook) {
@@ -8,6 +10,10 @@ TReminderFacts ReminderFacts(const TOutlook& Outlook) {
         Facts.LastReading = Outlook.LastReading().Date;
     Facts.ReorderDate = Outlook.ReorderDate();
     Facts.ReservePercent = Outlook.Choices().ReservePercent;
+    if (!Outlook.Alerts().empty()) {
+        const TLossAlert& Latest = Outlook.Alerts().back();
+        Facts.LatestAlert = TAlertFact{Latest.Date, AlertText(Latest)};
+    }
     return Facts;
 }
 

@@ -28,4 +28,5 @@ void KeepShownValues(TShownValues& Values, const TTolvikStream& Stream) {
     Values.ShownFuelCost = Stream.CurrentFuelCost();
     Values.ShownTankVolume = Stream.TankVolume();
     Values.ShownCurrencySymbol = Stream.CurrencySymbol();
+    Values.ShownLiquidType = LiquidTypeFromText(Stream.LiquidTypeText());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TLiquidEnergy.h"
 #include "data/TTolvikStream.h"
 
 #include <QLocale>
@@ -15,7 +16,8 @@ struct TShownValues {
     QString ShownCurrencySymbol = QStringLiteral("\u00A3"); // before any download is shown
     double ShownFuelCost = 0;
     int ShownTankVolume = 0;
+    TLiquidType ShownLiquidType = TLiquidType::Kerosene;
 };
 
-// Takes over a shown download's currency, current fuel cost and tank volume.
+// Takes over a shown download's currency, current fuel cost, tank volume and liquid type.
 void KeepShownValues(TShownValues& Values, const TTolvikStream& Stream);

@@ -348,6 +348,7 @@ void TMainForm::ShowOutlook() {
     std::optional<TOutdoorSeries> Outdoor;
     if (const QString Kept = OutdoorFile().ReadPath(); !Kept.isEmpty() && QFileInfo::exists(Kept))
         Outdoor = LoadOutdoorSeries(Kept);
+    FOutlookPanel->SetLiquid(FShown.ShownLiquidType);
     FOutlookPanel->SetHistory(OutlookReadings(FHistory.Days()), FShown.ShownTankVolume, FShown.ShownFuelCost,
                               FShown.ShownCurrencySymbol, std::move(Outdoor));
     ShowReminders();

@@ -218,7 +218,7 @@ TEST(Outlook, DegreeDaysMatchAHandCalculation) {
     EXPECT_DOUBLE_EQ(*O.Months()[0].DegreeDays, 73.25);
 
     const TOutlookTable Table = MonthsTable(O, QStringLiteral("\u00A3"));
-    EXPECT_EQ(Table.Header.size(), 5);
+    EXPECT_EQ(Table.Header.size(), 7); // and the energy and its cost per kWh
     ASSERT_EQ(Table.Rows.size(), 1);
     EXPECT_EQ(Table.Rows[0].mid(0, 3), (QStringList{"2026-03", "180", "90.00"}));
     EXPECT_NEAR(Table.Rows[0][3].toDouble(), 73.25, 0.051);

@@ -38,11 +38,17 @@ double LitresOn(const QDate& Date) {
     return 1200 - 10.0 * static_cast<double>(K) + (Date >= QDate(2026, 2, 21) ? 1000 : 0);
 }
 
+// The same history with 250 litres taken overnight on 10 February.
+double LitresAfterTheft(const QDate& Date) {
+    return LitresOn(Date) - (Date >= QDate(2026, 2, 10) ? 250 : 0);
+}
+
 // A download taken at 09:00 on Day holding the Count days before it.
-void SaveDownload(const QString& Folder, const QDate& Day, int Count) {
+void SaveDownload(const QString& Folder, const QDate& Day, int Count,
+                  const std::function<double(const QDate&)>& Litres = LitresOn) {
     QStringList Bytes = TankBytes();
     for (int D = 1; D <= Count; ++D) {
-        const int Millimetres = static_cast<int>(1920 - LitresOn(Day.addDays(-D)));
+        const int Millimetres = static_cast<int>(1920 - Litres(Day.addDays(-D)));
         SetReading(Bytes, D, 100, Millimetres >> 8, Millimetres & 255);
     }
     QDir().mkpath(Folder + QStringLiteral("/data"));
@@ -101,6 +107,47 @@ TEST_F(CliForecast, JsonOverTwoDownloads) {
     EXPECT_DOUBLE_EQ(Months[2][u"used"].toDouble(), 40);
     EXPECT_FALSE(Months[1].toObject().contains(u"degreeDays"));
     EXPECT_FALSE(J.contains(u"degreeDays"));
+
+    // Less than a year of readings: the recent straight line, the same every week.
+    EXPECT_EQ(J[u"method"].toString(), QStringLiteral("recent"));
+    EXPECT_EQ(J[u"basis"].toString(), QStringLiteral("from the last 30 days"));
+    EXPECT_EQ(J[u"emptyEarliest"].toString(), J[u"emptyDate"].toString());
+    EXPECT_EQ(J[u"emptyLatest"].toString(), J[u"emptyDate"].toString());
+    const QJsonArray Expected = J[u"expected"].toArray();
+    ASSERT_EQ(Expected.size(), 168);
+    EXPECT_EQ(Expected[0][u"date"].toString(), QStringLiteral("2026-03-05"));
+    EXPECT_NEAR(Expected[0][u"litres"].toDouble(), 1630 - Daily, 1e-6);
+    EXPECT_NEAR(Expected[0][u"low"].toDouble(), 1630 - Daily, 1e-6);
+    EXPECT_NEAR(Expected[0][u"high"].toDouble(), 1630 - Daily, 1e-6);
+    EXPECT_EQ(Expected.last()[u"date"].toString(), J[u"emptyLatest"].toString());
+    EXPECT_TRUE(J[u"alerts"].toArray().isEmpty());
+    // Kerosene: 10.35 kWh a litre, at 50 pence a litre.
+    EXPECT_NEAR(Months[1][u"kWh"].toDouble(), 270 * 10.35, 1e-9);
+    EXPECT_NEAR(Months[1][u"costPerKWh"].toDouble(), 0.5 / 10.35, 1e-12);
+    EXPECT_NEAR(J[u"kWh"].toDouble(), (250 + 270 + 40) * 10.35, 1e-9);
+    EXPECT_NEAR(J[u"costPerKWh"].toDouble(), 0.5 / 10.35, 1e-12);
+}
+
+TEST(CliForecastLoss, ATheftInTwoDownloadsIsFoundOnce) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    // 10 February lies in both downloads.
+    SaveDownload(Dir.path(), QDate(2026, 2, 15), 40, LitresAfterTheft);
+    SaveDownload(Dir.path(), QDate(2026, 3, 5), 30, LitresAfterTheft);
+    const TProgramRun R = RunCli(
+        {QStringLiteral("forecast"), QStringLiteral("--json"), QStringLiteral("--folder"), Dir.path()});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+    const QJsonArray Alerts = QJsonDocument::fromJson(R.Out).object()[u"alerts"].toArray();
+    ASSERT_EQ(Alerts.size(), 1);
+    EXPECT_EQ(Alerts[0][u"date"].toString(), QStringLiteral("2026-02-10"));
+    EXPECT_EQ(Alerts[0][u"kind"].toString(), QStringLiteral("sudden-loss"));
+    EXPECT_NEAR(Alerts[0][u"litres"].toDouble(), 250, 1e-6);
+    EXPECT_FALSE(Alerts[0].toObject().contains(u"from"));
+
+    const TProgramRun Text = RunCli({QStringLiteral("forecast"), QStringLiteral("--folder"), Dir.path()});
+    EXPECT_TRUE(QString::fromUtf8(Text.Out).contains(
+        QStringLiteral("Loss alerts:\n  Sudden loss of 250 litres on 10 February 2026\n")))
+        << Text.Out.toStdString();
 }
 
 TEST_F(CliForecast, ChoicesAndOutdoorSeries) {
@@ -141,6 +188,9 @@ TEST_F(CliForecast, TextSummary) {
     EXPECT_TRUE(Text.contains(QStringLiteral("Empty around ")));
     EXPECT_TRUE(Text.contains(QStringLiteral("Last delivery: 1000 litres on 21 February 2026")));
     EXPECT_TRUE(Text.contains(QStringLiteral("2026-02\t270\t")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("\nForecast from the last 30 days\n")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("\nLoss alerts: none\n")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("\nEnergy over the history: 5796 kWh at 0.048 ")));
 }
 
 TEST(CliForecastUsage, NoReadingsAndBadUsage) {

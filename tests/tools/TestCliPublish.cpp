@@ -178,6 +178,11 @@ TEST_F(CliPublish, DiscoveryConfigsAndStatesRetained) {
         Used += std::max(0.0, Month[u"used"].toDouble());
     EXPECT_NEAR(State[u"used"].toDouble(), Used, 0.05);
     EXPECT_GT(Used, 0);
+    double KWh = 0;
+    for (const QJsonValue& Month : F[u"months"].toArray())
+        KWh += std::max(0.0, Month[u"kWh"].toDouble());
+    EXPECT_NEAR(State[u"energy"].toDouble(), KWh, 0.05);
+    EXPECT_GT(KWh, 0);
     // The made-up history: 1110 litres on 4 March, 10 a day.
     EXPECT_EQ(Last[u"date"].toString(), QStringLiteral("2026-03-04"));
     EXPECT_NEAR(State[u"litres"].toDouble(), 1110, 0.05);

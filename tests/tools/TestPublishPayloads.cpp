@@ -116,7 +116,8 @@ TEST(PublishPayloads, TankStateFromTheOutlook) {
 
     const QJsonObject Json = TankStateJson(State);
     EXPECT_EQ(Json[u"lastReading"].toString(), QStringLiteral("2026-02-03"));
-    EXPECT_TRUE(Json[u"energy"].isNull()); // not known: shown as unknown
+    // Kerosene: 10.35 kWh a litre; a clean history has no loss alert.
+    EXPECT_NEAR(Json[u"energy"].toDouble(), 210 * 10.35, 0.05);
     EXPECT_TRUE(Json[u"lossAlert"].isNull());
 }
 

@@ -89,6 +89,12 @@ TEST_F(OutlookPanel, ShowsTheOutlookOfItsHistory) {
     EXPECT_EQ(Text("lblOrder"), QStringLiteral("Order now"));
     Panel->resize(Panel->sizeHint());
     GrabIfAsked(*Panel, QStringLiteral("outlook-panel-stale"));
+
+    // The energy figures follow the shown download's liquid.
+    const double Kerosene = Panel->Outlook().Total().KWh;
+    Panel->SetLiquid(TLiquidType::GasOil);
+    Panel->SetHistory(Readings(), 2500, 55, QStringLiteral("\u00A3"));
+    EXPECT_NEAR(Panel->Outlook().Total().KWh, Kerosene / 10.35 * 10.7, 1e-6);
 }
 
 TEST_F(OutlookPanel, StatesTheBasisAndSendsTheForecastToTheChart) {
@@ -191,7 +197,8 @@ TEST_F(OutlookPanel, UsesTheOutdoorSeriesItIsHanded) {
 
     Panel->SetHistory(Readings(), 2500, 55, QStringLiteral("\u00A3"), Series);
     EXPECT_TRUE(Text("lblDegreeDays").contains(QStringLiteral("litres per degree day (300 degree days")));
-    EXPECT_EQ(Panel->ShowMonths()->findChild<QTableWidget*>(QStringLiteral("grdTable"))->columnCount(), 5);
+    EXPECT_EQ(Panel->ShowMonths()->findChild<QTableWidget*>(QStringLiteral("grdTable"))->columnCount(),
+              7); // with degree days and kWh
 }
 
 TEST_F(OutlookPanel, ImportsOutdoorTemperatures) {
@@ -213,7 +220,8 @@ TEST_F(OutlookPanel, ImportsOutdoorTemperatures) {
     EXPECT_TRUE(Text("lblDegreeDays").contains(QStringLiteral("litres per degree day")));
 
     TOutlookTableDialog* Months = Panel->ShowMonths();
-    EXPECT_EQ(Months->findChild<QTableWidget*>(QStringLiteral("grdTable"))->columnCount(), 5);
+    EXPECT_EQ(Months->findChild<QTableWidget*>(QStringLiteral("grdTable"))->columnCount(),
+              7); // with degree days and kWh
 
     // Cancelling the open dialog does nothing.
     Panel->ImportOutdoorTemperatures();

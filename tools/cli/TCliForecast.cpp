@@ -99,6 +99,45 @@ template <typename T> QJsonValue OptionalJson(const std::optional<T>& Value) {
     return Value ? QJsonValue(static_cast<double>(*Value)) : QJsonValue(QJsonValue::Null);
 }
 
+QJsonArray ExpectedJson(const TForecast& F) {
+    QJsonArray Days;
+    for (const TForecastDay& D : F.Expected)
+        Days.append(QJsonObject{{QStringLiteral("date"), D.Date.toString(Qt::ISODate)},
+                                {QStringLiteral("litres"), D.Litres},
+                                {QStringLiteral("low"), D.Low},
+                                {QStringLiteral("high"), D.High}});
+    return Days;
+}
+
+QJsonArray AlertsJson(const std::vector<TLossAlert>& Alerts) {
+    QJsonArray List;
+    for (const TLossAlert& A : Alerts) {
+        QJsonObject Alert{{QStringLiteral("date"), A.Date.toString(Qt::ISODate)},
+                          {QStringLiteral("kind"), LossKindName(A.Kind)},
+                          {QStringLiteral("litres"), A.Litres}};
+        if (A.Kind == TLossKind::Steady) {
+            Alert.insert(QStringLiteral("from"), A.From.toString(Qt::ISODate));
+            Alert.insert(QStringLiteral("to"), A.To.toString(Qt::ISODate));
+        }
+        List.append(Alert);
+    }
+    return List;
+}
+
+// The forecast's range, basis and series, the alerts and the energy figures.
+void AddForecastJson(QJsonObject& Result, const TOutlook& O) {
+    const TForecast& F = O.Forecast();
+    Result.insert(QStringLiteral("emptyEarliest"), DateJson(F.EmptyEarliest));
+    Result.insert(QStringLiteral("emptyLatest"), DateJson(F.EmptyLatest));
+    Result.insert(QStringLiteral("method"), ForecastMethodName(F.Method));
+    Result.insert(QStringLiteral("basis"), F.Basis);
+    Result.insert(QStringLiteral("expected"), ExpectedJson(F));
+    Result.insert(QStringLiteral("alerts"), AlertsJson(O.Alerts()));
+    const TUseTotal Total = O.Total();
+    Result.insert(QStringLiteral("kWh"), Total.KWh);
+    Result.insert(QStringLiteral("costPerKWh"), OptionalJson(Total.CostPerKWh()));
+}
+
 QJsonObject ForecastJson(const TOutlook& O) {
     QJsonArray Deliveries;
     for (const TDelivery& D : O.Deliveries())
@@ -114,6 +153,8 @@ QJsonObject ForecastJson(const TOutlook& O) {
                           {QStringLiteral("spend"), M.Spend}};
         if (M.DegreeDays)
             Month.insert(QStringLiteral("degreeDays"), *M.DegreeDays);
+        Month.insert(QStringLiteral("kWh"), M.KWh);
+        Month.insert(QStringLiteral("costPerKWh"), OptionalJson(M.CostPerKWh()));
         Months.append(Month);
     }
     QJsonObject Result{
@@ -137,6 +178,7 @@ QJsonObject ForecastJson(const TOutlook& O) {
                                   {QStringLiteral("total"), DegreeDays->Total},
                                   {QStringLiteral("litresPerDegreeDay"),
                                    OptionalJson(DegreeDays->LitresPerDegreeDay)}});
+    AddForecastJson(Result, O);
     return Result;
 }
 
@@ -148,13 +190,31 @@ QString TableText(const QString& Title, const TOutlookTable& Table) {
            TableClipboardText(Table).replace(u'\n', QStringLiteral("\n  ")).trimmed() + u'\n';
 }
 
+QString AlertsText(const TOutlook& O) {
+    if (O.Alerts().empty())
+        return QStringLiteral("Loss alerts: none\n");
+    QString Text = QStringLiteral("Loss alerts:\n");
+    for (const TLossAlert& A : O.Alerts())
+        Text += QStringLiteral("  ") + AlertText(A) + u'\n';
+    return Text;
+}
+
+QString EnergyText(const TOutlook& O, const QString& Currency) {
+    const TUseTotal Total = O.Total();
+    QString Text = QStringLiteral("Energy over the history: %1 kWh").arg(Total.KWh, 0, 'f', 0);
+    if (const std::optional<double> PerKWh = Total.CostPerKWh())
+        Text += QStringLiteral(" at %1 %2 per kWh").arg(*PerKWh, 0, 'f', 3).arg(Currency);
+    return Text + u'\n';
+}
+
 QString ForecastText(const TOutlook& O, const QString& Currency) {
     const TOutlookLines Lines = OutlookLines(O, TClock::Now().date());
     QString Text;
     for (const QString& Line : {QStringLiteral("Oil now: ") + Lines.OilNow, Lines.ReadingDate, Lines.DailyUse,
-                                Lines.Empty, Lines.Order, Lines.LastDelivery, Lines.Stale})
+                                Lines.Empty, Lines.Basis, Lines.Order, Lines.LastDelivery, Lines.Stale})
         if (!Line.isEmpty())
             Text += Line + u'\n';
+    Text += AlertsText(O) + EnergyText(O, Currency);
     if (const std::optional<TDegreeDaySummary> DegreeDays = O.DegreeDays()) {
         Text += QStringLiteral("Degree days over the window (base %1 \u00B0C): %2")
                     .arg(DegreeDays->Base)
@@ -187,6 +247,7 @@ int RunForecast(const QStringList& Arguments) {
 
     TDownloadHistory History;
     const TShownValues Shown = Start.LoadHistory(History).Shown;
+    Forecast.Choices.Liquid = Shown.ShownLiquidType;
     const TOutlook Outlook(OutlookReadings(History.Days()), Shown.ShownTankVolume, Shown.ShownFuelCost,
                            Forecast.Choices, Outdoor ? &*Outdoor : nullptr);
     if (!Outlook.HasReadings())

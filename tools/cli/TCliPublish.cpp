@@ -108,8 +108,10 @@ int PublishTank(const TPublishRequest& Request, bool Report) {
     const QString Outdoor = OutdoorFile().ReadPath();
     const std::optional<TOutdoorSeries> Series =
         QFileInfo::exists(Outdoor) ? std::optional(LoadOutdoorSeries(Outdoor)) : std::nullopt;
-    const TOutlook Outlook(OutlookReadings(History.Days()), Shown.ShownTankVolume, Shown.ShownFuelCost, {},
-                           Series ? &*Series : nullptr);
+    TOutlookChoices Choices;
+    Choices.Liquid = Shown.ShownLiquidType;
+    const TOutlook Outlook(OutlookReadings(History.Days()), Shown.ShownTankVolume, Shown.ShownFuelCost,
+                           Choices, Series ? &*Series : nullptr);
     if (!Outlook.HasReadings())
         return Failure(QStringLiteral("no readings to publish in ") +
                        DataFolders().join(QStringLiteral(" or ")));

@@ -1,5 +1,7 @@
 #include "tools/publish/TTankState.h"
 
+#include "data/TOutlookTables.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,10 +41,17 @@ TTankState TankStateOf(const TOutlook& Outlook) {
     State.ReorderDate = Outlook.ReorderDate();
     State.LastReading = Last.Date;
     State.TemperatureC = Rounded(Last.TempC, 1);
+    // Months that gained oil count nothing, so both totals only ever grow.
     double Used = 0;
-    for (const TMonthUse& Month : Outlook.Months())
+    double KWh = 0;
+    for (const TMonthUse& Month : Outlook.Months()) {
         Used += std::max(0.0, Month.Used);
+        KWh += std::max(0.0, Month.KWh);
+    }
     State.UsedLitres = Rounded(Used, 1);
+    State.UsedKWh = Rounded(KWh, 1);
+    if (!Outlook.Alerts().empty())
+        State.LossAlert = AlertText(Outlook.Alerts().back(), QLocale::c());
     return State;
 }
 

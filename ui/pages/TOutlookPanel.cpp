@@ -150,7 +150,9 @@ void TOutlookPanel::SetHistory(std::vector<TOutlookReading> Readings, double Tan
 
 void TOutlookPanel::Rebuild() {
     const QList<QDate> Before = FOutlook->DeliveryDates();
-    FOutlook = std::make_unique<TOutlook>(FReadings, FTankVolume, FFuelCost, FSettings.Choices(),
+    TOutlookChoices Choices = FSettings.Choices();
+    Choices.Liquid = FLiquid;
+    FOutlook = std::make_unique<TOutlook>(FReadings, FTankVolume, FFuelCost, Choices,
                                           FOutdoor ? &*FOutdoor : nullptr);
     ShowLines();
     if (FOutlook->DeliveryDates() != Before)

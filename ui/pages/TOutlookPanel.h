@@ -41,6 +41,9 @@ public:
     void SetHistory(std::vector<TOutlookReading> Readings, double TankVolume, double FuelCost,
                     const QString& CurrencySymbol, std::optional<TOutdoorSeries> Outdoor = std::nullopt);
 
+    // The liquid the energy figures are for; takes effect at the next SetHistory.
+    void SetLiquid(TLiquidType Liquid) { FLiquid = Liquid; }
+
     const TOutlook& Outlook() const { return *FOutlook; }
     QList<QDate> DeliveryDates() const { return FOutlook->DeliveryDates(); }
 
@@ -69,6 +72,7 @@ private:
     double FFuelCost = 0;
     QString FCurrencySymbol;
     std::optional<TOutdoorSeries> FOutdoor;
+    TLiquidType FLiquid = TLiquidType::Kerosene;
     std::unique_ptr<TOutlook> FOutlook;
     QPointer<TOutlookTableDialog> FDialog;
 
