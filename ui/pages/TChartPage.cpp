@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -201,8 +203,17 @@ void TChartPage::SetAlertDays(const QList<QDate>& Days) {
 }
 
 void TChartPage::SetSidePanel(QWidget* Panel) {
-    Panel->setParent(this);
-    FChartRow->addWidget(Panel);
+    // A short window (or a notice above the page) scrolls the panel instead of squeezing
+    // its lines and boxes; the column keeps the panel's own width, scroll bar included.
+    auto* Scroll = Named(new QScrollArea(this), "SidePanelScroll");
+    Scroll->setWidgetResizable(true);
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int Width = Panel->minimumWidth();
+    Panel->setMinimumWidth(Width - Scroll->verticalScrollBar()->sizeHint().width());
+    Scroll->setWidget(Panel);
+    Scroll->setFixedWidth(Width);
+    FChartRow->addWidget(Scroll);
 }
 
 void TChartPage::ClearChart() {
