@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests, runs and packages with
 # (dpkg-dev and file: CPack finds the package's dependencies with dpkg-shlibdeps;
-# clang-format, clang-tidy: the tests check the layout and the code of the sources).
+# clang-format, clang-tidy: the tests check the layout and the code of the sources;
+# nsis: makensis builds the Windows installer).
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ PACKAGES=(
     qt6-qpa-plugins zlib1g-dev libgtest-dev
     xvfb xauth imagemagick
     dpkg-dev file clang-format clang-tidy
+    nsis
 )
 PACKAGES+=("$@")
 
