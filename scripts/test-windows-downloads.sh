@@ -6,7 +6,7 @@
 #   scripts/test-windows-downloads.sh CLI_EXE SIMULATOR LINUX_CLI WORK_FOLDER
 # (WINEPREFIX set and booted.)
 set -euo pipefail
-cli="$1" sim="$2" linux_cli="$3" work="$4"
+cli="$1" sim="$2" linux_cli="$3" work="$(realpath -m "$4")"
 fail() {
     echo "FAILED: $*" >&2
     exit 1
