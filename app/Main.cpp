@@ -7,7 +7,7 @@
 #include "device/TDM1.h"
 #include "device/TMonitorState.h"
 #include "device/TMonitorWatch.h"
-#include "device/TQtSerialTransport.h"
+#include "device/TSystemSerialTransport.h"
 #include "device/TTracingTransport.h"
 #include "device/TTrafficTrace.h"
 #include "ui/TDM1Link.h"
@@ -19,7 +19,13 @@
 #include "ui/dialogs/TTroubleshooting.h"
 #include "ui/pages/TDeferredNewsView.h"
 #include "ui/pages/TOutlookPanel.h"
+#ifdef TOLVIK_TEXT_NEWS
+#include "ui/textnews/TTextNewsView.h"
+using TProgramNewsView = TTextNewsView;
+#else
 #include "ui/webnews/TWebNewsView.h"
+using TProgramNewsView = TWebNewsView;
+#endif
 
 int main(int argc, char* argv[]) {
     // Read before the application object removes the toolkit's own options.
@@ -38,7 +44,7 @@ int main(int argc, char* argv[]) {
     // The data module first: its connection check decides the window's connection line.
     // The trace of the line's traffic outlives the module, for the support report.
     TTrafficTrace Trace;
-    TDM1 Module(std::make_unique<TTracingTransport>(std::make_unique<TQtSerialTransport>(), Trace));
+    TDM1 Module(std::make_unique<TTracingTransport>(CreateSystemSerialTransport(), Trace));
     TraceDownloads(Module, Trace);
     RunGuarded([&] { DataModuleCreate(Module); });
     TDM1Link Download(Module);
@@ -46,9 +52,9 @@ int main(int argc, char* argv[]) {
     // The merged history and the values of the download shown last, for the whole run.
     TDownloadHistory History;
     TShownValues Shown;
-    // The web engine starts when the news opens, after the window's first paint.
+    // The news page's browser starts when the news opens, after the window's first paint.
     TMainForm Window(Download, History, Shown, MonitorState(),
-                     std::make_unique<TDeferredNewsView>([] { return std::make_unique<TWebNewsView>(); }));
+                     std::make_unique<TDeferredNewsView>([] { return std::make_unique<TProgramNewsView>(); }));
     TTroubleshooting Troubleshooting(Module, MonitorState(), &Trace,
                                      [&Window] { Window.UpdateDisplayBasic(); });
     Troubleshooting.SetLossAlertLines(

@@ -1,6 +1,7 @@
 #include "data/TByteValues.h"
 
 #include "app/TAnsiText.h"
+#include "app/TThreadScratch.h"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ TByteValues TByteValues::FromText(const QByteArray& Text) {
     // The codes are gathered in room kept between files and copied once at their final
     // size: a long history of downloads leaves no growing or shrinking behind. A text
     // has at most one line more than it has bytes.
-    thread_local std::vector<std::uint16_t> Codes;
+    TOLVIK_THREAD_SCRATCH std::vector<std::uint16_t> Codes;
     const char* const Data = Text.constData();
     const char* const End = Data + Text.size();
     if (Codes.size() < static_cast<size_t>(Text.size()) + 1)

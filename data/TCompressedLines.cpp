@@ -3,6 +3,7 @@
 #include "app/ETolvikError.h"
 #include "app/TAnsiText.h"
 #include "app/TSafeFile.h"
+#include "app/TThreadScratch.h"
 
 #include <QFile>
 #include <algorithm>
@@ -124,7 +125,7 @@ private:
 } // namespace
 
 TReadProblem InflateCapped(const QByteArray& Compressed, QByteArray& Out) {
-    thread_local TInflater Inflater;
+    TOLVIK_THREAD_SCRATCH TInflater Inflater;
     try {
         return Inflater.Inflate(Compressed, Out);
     } catch (const std::bad_alloc&) {

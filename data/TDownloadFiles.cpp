@@ -6,6 +6,7 @@
 #include "app/TNativePath.h"
 #include "app/TNumberText.h"
 #include "app/TProgramLogs.h"
+#include "app/TThreadScratch.h"
 #include "data/TCompressedLines.h"
 #include "data/TTolvikStream.h"
 
@@ -122,8 +123,8 @@ TDownloadText ReadDownloadFile(const QString& FileName, bool Raw) {
     Result.Raw = Raw;
     try {
         // Kept between files: loading a long history allocates no buffers per file.
-        thread_local QByteArray Text;
-        thread_local QByteArray Compressed;
+        TOLVIK_THREAD_SCRATCH QByteArray Text;
+        TOLVIK_THREAD_SCRATCH QByteArray Compressed;
         // A file that cannot be read is a failed load, not an empty download.
         const TReadProblem Problem = LoadCompressedTextInto(FileName, Text, Compressed);
         Result.Read = Problem == TReadProblem::None;

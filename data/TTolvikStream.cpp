@@ -3,6 +3,7 @@
 #include "app/ETolvikError.h"
 #include "app/TNumberText.h"
 #include "app/TProgramLogs.h"
+#include "app/TThreadScratch.h"
 #include "data/TDumpDecoder.h"
 
 #include <cstdint>
@@ -287,7 +288,7 @@ std::optional<TTolvikDayRecord> TTolvikStream::ReadDayRecord(int Day, const TDay
     R.ReadingDate = Context.Today - Day;
     const long long Millimetres = static_cast<long long>(Low8 & 0x0F) * 256 + Third;
     R.Level = static_cast<double>(Millimetres) / 10;
-    thread_local TLitresTable Table;
+    TOLVIK_THREAD_SCRATCH TLitresTable Table;
     R.Litres = Table.Litres(Context.Shape, Millimetres);
     return R;
 }

@@ -8,8 +8,8 @@
 #include "data/TTolvikStream.h"
 #include "device/TMonitorState.h"
 #include "device/TPortDiscovery.h"
-#include "device/TQtSerialTransport.h"
 #include "device/TReplyBlock.h"
+#include "device/TSystemSerialTransport.h"
 #include "platform/TSerialCatalog.h"
 
 namespace {
@@ -35,7 +35,7 @@ QString ConnectionProblemText() {
 }
 
 TDM1::TDM1(std::unique_ptr<TSerialTransport> Port, std::unique_ptr<TSerialCatalog> Catalog, QObject* Parent)
-    : QObject(Parent), FComPort(Port ? std::move(Port) : std::make_unique<TQtSerialTransport>()),
+    : QObject(Parent), FComPort(Port ? std::move(Port) : CreateSystemSerialTransport()),
       FCatalog(Catalog ? std::move(Catalog) : CreateSystemSerialCatalog()), FTransfer(*FComPort) {
     if (!GDM1)
         GDM1 = this;

@@ -19,6 +19,7 @@ rules=(
     "ui/dialogs|ui/dialogs/ ui/widgets/ ui/chart/ device/ data/ app/ platform/"
     "ui/pages|ui/pages/ ui/dialogs/ ui/widgets/ ui/chart/ device/ data/ app/ platform/"
     "ui/webnews|ui/webnews/ ui/pages/ ui/dialogs/ ui/widgets/ ui/chart/ device/ data/ app/ platform/"
+    "ui/textnews|ui/textnews/ ui/pages/ ui/dialogs/ ui/widgets/ ui/chart/ device/ data/ app/ platform/"
     "ui|ui/ device/ data/ app/ platform/"
     "tools/publish|tools/publish/ data/ app/ platform/"
     "tools|tools/ ui/chart/ device/ data/ app/ platform/"

@@ -3,7 +3,8 @@
 # (dpkg-dev and file: CPack finds the package's dependencies with dpkg-shlibdeps;
 # clang-format, clang-tidy: the tests check the layout and the code of the sources;
 # mosquitto, openssl: the publish tests run a broker of their own with a throw-away
-# certificate; systemd: systemd-analyze checks the unattended units).
+# certificate; systemd: systemd-analyze checks the unattended units; nsis: makensis
+# builds the Windows installer).
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -13,7 +14,9 @@ PACKAGES=(
     qt6-qpa-plugins zlib1g-dev libgtest-dev
     xvfb xauth imagemagick
     dpkg-dev file clang-format clang-tidy
-    libmosquitto-dev mosquitto openssl systemd
+# mosquitto, openssl: the publish tests run a broker of their own with a throw-away
+# certificate; systemd: systemd-analyze checks the unattended units; nsis: makensis
+# builds the Windows installer).
 )
 PACKAGES+=("$@")
 

@@ -6,7 +6,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#ifdef __unix__
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -90,8 +92,12 @@ TEST_F(CompressedLinesTest, FailedWriteKeepsThePreviousFileAndReportsFailure) {
 }
 
 TEST_F(CompressedLinesTest, SaveIntoAReadOnlyFolderFails) {
+#ifdef __unix__
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
+#else
+    GTEST_SKIP() << "Windows folders have no read-only permission bits";
+#endif
     ASSERT_TRUE(SaveCompressedLines({QStringLiteral("good")}, Path("keep.dat")));
     const QByteArray Before = ReadAll(Path("keep.dat"));
     QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);

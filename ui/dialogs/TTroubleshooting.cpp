@@ -2,7 +2,7 @@
 
 #include "app/TFilePlaces.h"
 #include "app/TVersion.h"
-#include "device/TQtSerialTransport.h"
+#include "device/TSystemSerialTransport.h"
 #include "platform/TSerialCatalog.h"
 #include "ui/dialogs/TfrmTroubleshooting.h"
 
@@ -21,7 +21,7 @@ TTroubleshooting::TTroubleshooting(TDM1& Module, TMonitorState& State, const TTr
                                                       ConfigFile,
                                                       *FCatalog,
                                                       std::move(UpdateDisplayBasic),
-                                                      [] { return std::make_unique<TQtSerialTransport>(); },
+                                                      [] { return CreateSystemSerialTransport(); },
                                                       Trace,
                                                       ProgramVersion(),
                                                       {}} {}
