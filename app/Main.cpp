@@ -53,8 +53,9 @@ int main(int argc, char* argv[]) {
     TDownloadHistory History;
     TShownValues Shown;
     // The news page's browser starts when the news opens, after the window's first paint.
-    TMainForm Window(Download, History, Shown, MonitorState(),
-                     std::make_unique<TDeferredNewsView>([] { return std::make_unique<TProgramNewsView>(); }));
+    TMainForm Window(Download, History, Shown, MonitorState(), std::make_unique<TDeferredNewsView>([] {
+                         return std::make_unique<TProgramNewsView>();
+                     }));
     TTroubleshooting Troubleshooting(Module, MonitorState(), &Trace,
                                      [&Window] { Window.UpdateDisplayBasic(); });
     Troubleshooting.SetLossAlertLines(
