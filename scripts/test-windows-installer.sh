@@ -21,7 +21,7 @@ export WINEPREFIX="$dir/wine-install-prefix"
 sim_pid=""
 cleanup() {
     [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
+    wineserver -k >/dev/null 2>&1 || true
 }
 cleanup
 rm -rf "$WINEPREFIX" "$shots"
@@ -102,9 +102,10 @@ linux_readings="$("$linux_cli" history --json --folder "$linux_folder" | grep -o
     fail "history shows $readings readings, the Linux tool $linux_readings"
 echo "history: $readings readings, as the Linux tool shows"
 
-# The installed window: scripts/test-windows-window.sh "$program" "$shots" starts it under
-# Xvfb, but Wine's WMI makes start-up show an error box that the script does not yet get
-# past; it is not part of this check until it does.
+echo "-- the installed window"
+# Wine's WMI lists no device captions: start-up says so in a box, as on a Windows machine
+# whose WMI fails, and the window script answers it. The window shows the download above.
+scripts/test-windows-window.sh "$program" "$shots"
 
 echo "-- silent uninstall"
 timeout 120 wine "C:\\Program Files\\Tolvik Zelmo\\Uninstall.exe" /S

@@ -16,15 +16,15 @@ fail() {
     exit 1
 }
 # Wine's desktop belongs to the server that started it: a new one on this display.
-wineserver -k 2>/dev/null || true
+wineserver -k >/dev/null 2>&1 || true
 wineserver -w 2>/dev/null || true
 wine "$program/tolvik-zelmo.exe" >"$shots/window.log" 2>&1 &
 wine_pid=$!
-trap 'kill $wine_pid 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
+trap 'kill $wine_pid 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true' EXIT
 window=""
 boxes=0
 for _ in $(seq 120); do
-    window="$(xdotool search --onlyvisible --name '^Tolvik Zelmo$' 2>/dev/null | head -1 || true)"
+    window="$(xdotool search --onlyvisible --name '^Tolvik Zelmo' 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && break
     # Wine's WMI has no device captions: start-up says so in a box, as on a Windows
     # machine whose WMI fails. Answered, start-up goes on.

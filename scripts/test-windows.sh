@@ -51,7 +51,7 @@ export WINEDEBUG=-all WINEARCH=win64
 export WINEPREFIX="$PWD/build-win/wine-prefix"
 echo_pid=""
 stop_wine() {
-    wineserver -k 2>/dev/null || true
+    wineserver -k >/dev/null 2>&1 || true
     [ -n "$echo_pid" ] && kill "$echo_pid" 2>/dev/null || true
 }
 stop_wine
@@ -86,7 +86,7 @@ scripts/test-windows-downloads.sh build-win/app/bin/tolvik-zelmo-cli.exe "$sim" 
 echo "Windows suites and downloads ran in $((SECONDS - tests_started)) s"
 kill "$echo_pid" 2>/dev/null || true
 echo_pid=""
-wineserver -k 2>/dev/null || true
+wineserver -k >/dev/null 2>&1 || true
 
 echo "== Windows installer =="
 scripts/package-windows.sh build-win | tail -1
