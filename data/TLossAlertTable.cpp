@@ -18,6 +18,7 @@ TOutlookTable LossAlertsTable(const std::vector<TLossAlert>& Alerts) {
     TOutlookTable Table;
     Table.Header = {QStringLiteral("Date"), QStringLiteral("Kind"), QStringLiteral("Lost (litres)"),
                     QStringLiteral("From"), QStringLiteral("To")};
+    Table.EmptyText = QStringLiteral("No loss found: every fall of the oil is explained by its season.");
     for (const TLossAlert& A : Alerts)
         Table.Rows << QStringList{IsoDate(A.Date), LossKindName(A.Kind), Litres(A.Litres), IsoDate(A.From),
                                   IsoDate(A.To)};

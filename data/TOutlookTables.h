@@ -13,6 +13,7 @@
 struct TOutlookTable {
     QStringList Header;
     QList<QStringList> Rows;
+    QString EmptyText = QStringLiteral("Nothing to show yet."); // shown when there are no rows
 };
 
 // Date, before, after, delivered, price, cost: one row per delivery.

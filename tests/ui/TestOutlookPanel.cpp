@@ -129,6 +129,9 @@ TEST_F(OutlookPanel, StatesTheBasisAndSendsTheForecastToTheChart) {
     ASSERT_EQ(Grid->columnCount(), 5);
     EXPECT_EQ(Grid->horizontalHeaderItem(1)->text(), QStringLiteral("Kind"));
     EXPECT_EQ(Grid->rowCount(), 0);
+    auto* Nothing = Dialog->findChild<QLabel*>(QStringLiteral("lblEmpty"));
+    ASSERT_NE(Nothing, nullptr);
+    EXPECT_TRUE(Nothing->text().startsWith(QStringLiteral("No loss found"))) << Nothing->text().toStdString();
     Dialog->close();
 }
 

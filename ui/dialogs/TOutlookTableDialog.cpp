@@ -40,8 +40,7 @@ TOutlookTableDialog::TOutlookTableDialog(const QString& Title, const TOutlookTab
     grdTable->horizontalHeader()->setStretchLastSection(true);
     Layout->addWidget(grdTable, 1);
     if (Table.Rows.isEmpty())
-        Layout->addWidget(
-            Named(new QLabel(QStringLiteral("Nothing to show yet."), this), QStringLiteral("lblEmpty")));
+        Layout->addWidget(Named(new QLabel(Table.EmptyText, this), QStringLiteral("lblEmpty")));
 
     auto* Buttons = new QHBoxLayout;
     auto* btnCopy = Named(new QPushButton(QStringLiteral("Copy"), this), QStringLiteral("btnCopy"));
