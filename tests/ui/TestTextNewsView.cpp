@@ -3,6 +3,7 @@
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
+#include "support/TCountingNewsView.h"
 #include "support/TTestHttpServer.h"
 #include "support/TTestSupport.h"
 #include "ui/pages/TNewsPage.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-// The text browser, counting the completed pages and what it is asked to show in memory.
-class TCountingTextView : public TTextNewsView {
-public:
-    void ShowHtml(const QByteArray& Html, const QUrl& BaseAddress) override {
-        ++HtmlShown;
-        TTextNewsView::ShowHtml(Html, BaseAddress);
-    }
-    int HtmlShown = 0;
-};
+using TCountingView = TCountingNewsView<TTextNewsView>;
 
 const char* const ClosedPortNews = "http://127.0.0.1:59999/zelmo/";
 
@@ -53,7 +46,7 @@ protected:
     void NewPage() {
         Completed.clear();
         Page.reset();
-        auto Browser = std::make_unique<TCountingTextView>();
+        auto Browser = std::make_unique<TCountingView>();
         View = Browser.get();
         Page = std::make_unique<TNewsPage>(std::move(Browser));
         View->SetDocumentComplete([this](bool Loaded, const QUrl& Address) {
@@ -100,7 +93,7 @@ protected:
     TCleanLogs Logs;
     TRecordingMessageSink Messages;
     TTestHttpServer Server;
-    TCountingTextView* View = nullptr;
+    TCountingView* View = nullptr;
     std::unique_ptr<TNewsPage> Page;
     QList<QPair<bool, QUrl>> Completed;
     QStringList Opened;

@@ -1,6 +1,7 @@
 #include "app/TFilePlaces.h"
 #include "app/TProgramLogs.h"
 #include "app/TShellLauncher.h"
+#include "support/TCountingNewsView.h"
 #include "support/TTestHttpServer.h"
 #include "support/TTestSupport.h"
 #include "ui/pages/TNewsPage.h"
@@ -27,15 +28,7 @@
 
 namespace {
 
-// The real browser, counting what it is asked to show in memory.
-class TCountingNewsView : public TWebNewsView {
-public:
-    void ShowHtml(const QByteArray& Html, const QUrl& BaseAddress) override {
-        ++HtmlShown;
-        TWebNewsView::ShowHtml(Html, BaseAddress);
-    }
-    int HtmlShown = 0;
-};
+using TCountingView = TCountingNewsView<TWebNewsView>;
 
 const char* const ClosedPortNews = "http://127.0.0.1:59999/zelmo/";
 
@@ -49,7 +42,7 @@ protected:
     void NewPage() {
         Loads.reset();
         Page.reset();
-        auto Browser = std::make_unique<TCountingNewsView>();
+        auto Browser = std::make_unique<TCountingView>();
         View = Browser.get();
         Loads = std::make_unique<QSignalSpy>(View, &QWebEngineView::loadFinished);
         Page = std::make_unique<TNewsPage>(std::move(Browser));
@@ -100,7 +93,7 @@ protected:
     TCleanLogs Logs;
     TRecordingMessageSink Messages;
     TTestHttpServer Server;
-    TCountingNewsView* View = nullptr;
+    TCountingView* View = nullptr;
     std::unique_ptr<QSignalSpy> Loads;
     std::unique_ptr<TNewsPage> Page;
 };
