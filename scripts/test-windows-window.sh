@@ -15,31 +15,47 @@ fail() {
     echo "FAILED: $*" >&2
     exit 1
 }
-# Wine's desktop belongs to the server that started it: a new one on this display.
-wineserver -k >/dev/null 2>&1 || true
-wineserver -w 2>/dev/null || true
-wine "$program/tolvik-zelmo.exe" >"$shots/window.log" 2>&1 &
-wine_pid=$!
-trap 'kill $wine_pid 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true' EXIT
+wine_pid=""
+trap '[ -n "$wine_pid" ] && kill $wine_pid 2>/dev/null; wineserver -k >/dev/null 2>&1 || true' EXIT
+# Starts the program and waits up to Seconds for its window; answers start-up boxes.
 window=""
 boxes=0
-for _ in $(seq 120); do
-    window="$(xdotool search --onlyvisible --name '^Tolvik Zelmo' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    # Wine's WMI has no device captions: start-up says so in a box, as on a Windows
-    # machine whose WMI fails. Answered, start-up goes on.
-    box="$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -1 || true)"
-    if [ -n "$box" ]; then
-        [ "$boxes" -eq 0 ] && import -window root "$shots/window-startup-box.png"
-        boxes=$((boxes + 1))
-        # Its OK button, bottom right (Wine takes no keys sent to a window).
-        eval "$(xdotool getwindowgeometry --shell "$box")"
-        xdotool mousemove $((X + WIDTH - 49)) $((Y + HEIGHT - 23)) click 1 2>/dev/null || true
-    fi
-    sleep 0.5
+start_window() {
+    # Wine's desktop belongs to the server that started it: a new one on this display.
+    [ -z "$wine_pid" ] || kill "$wine_pid" 2>/dev/null || true
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w 2>/dev/null || true
+    wine "$program/tolvik-zelmo.exe" >>"$shots/window.log" 2>&1 &
+    wine_pid=$!
+    for _ in $(seq $(($1 * 2))); do
+        window="$(xdotool search --onlyvisible --name '^Tolvik Zelmo' 2>/dev/null | head -1 || true)"
+        [ -n "$window" ] && return 0
+        # Wine's WMI has no device captions: start-up says so in a box, as on a Windows
+        # machine whose WMI fails. Answered, start-up goes on.
+        box="$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -1 || true)"
+        if [ -n "$box" ]; then
+            [ "$boxes" -eq 0 ] && import -window root "$shots/window-startup-box.png"
+            boxes=$((boxes + 1))
+            # Its OK button, bottom right (Wine takes no keys sent to a window).
+            eval "$(xdotool getwindowgeometry --shell "$box")"
+            xdotool mousemove $((X + WIDTH - 49)) $((Y + HEIGHT - 23)) click 1 2>/dev/null || true
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+# The first start in a fresh prefix now and then shows nothing on the new display (Wine
+# still setting the prefix up): one more start then does.
+attempt=1
+until start_window 90; do
+    import -window root "$shots/window-missing-$attempt.png" 2>/dev/null || true
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "start $attempt: a window named $(xdotool getwindowname "$w" 2>/dev/null)"
+    done
+    [ "$attempt" -lt 3 ] || fail "no window named Tolvik Zelmo in three starts (screens: $shots)"
+    attempt=$((attempt + 1))
 done
-echo "start-up boxes answered: $boxes"
-[ -n "$window" ] || fail "no window named Tolvik Zelmo within a minute"
+echo "window shown at start $attempt; start-up boxes answered: $boxes"
 sleep 3
 
 # The share of a screenshot's region in a colour, in per cent: region as WxH+X+Y.
