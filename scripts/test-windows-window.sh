@@ -15,6 +15,8 @@ fail() {
     echo "FAILED: $*" >&2
     exit 1
 }
+# The suites run offscreen; the installed program has only the windows plugin.
+unset WINEQT_QPA_PLATFORM QT_QPA_PLATFORM
 wine_pid=""
 trap '[ -n "$wine_pid" ] && kill $wine_pid 2>/dev/null; wineserver -k >/dev/null 2>&1 || true' EXIT
 # Starts the program and waits up to Seconds for its window; answers start-up boxes.
